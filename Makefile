@@ -1,0 +1,33 @@
+# The two commands a person needs: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench deps build-debug build-release format clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+# Builds the optimised preset and starts the program.
+run: build-release
+	@build/release/bin/engine_demo $(ARGS)
+
+# Builds with the sanitizers and runs every test.
+test: build-debug
+	@ctest --preset debug
+
+# Optimised benchmarks; each prints "name key=value ..." lines.
+bench: build-release
+	@build/release/bin/bench_engine
+
+format:
+	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+
+clean:
+	@rm -rf build
