@@ -6,13 +6,16 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/HeadlessDriver.h"
 #include "tests/support/LogCapture.h"
 
 namespace eng::test {
 
 class TestScene {
 public:
-    explicit TestScene(float frameTime = 0.02f, uint64_t seed = 1) : frameTime_(frameTime) { Random::SetSeed(seed); }
+    explicit TestScene(float frameTime = 0.02f, uint64_t seed = 1) : driver_(engine_, frameTime) {
+        Random::SetSeed(seed);
+    }
 
     Engine& engine() { return engine_; }
     LogCapture& log() { return log_; }
@@ -27,21 +30,17 @@ public:
         return Create(std::move(name)).AddComponent<T>(std::forward<A>(args)...);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_.Frame(frameTime_);
-    }
-    // Steps whole frames until at least `seconds` of frame time have passed.
-    void StepSeconds(float seconds) {
-        int frames = static_cast<int>(seconds / frameTime_ + 0.5f);
-        Step(frames > 0 ? frames : 1);
-    }
-    float frameTime() const { return frameTime_; }
-    void setFrameTime(float t) { frameTime_ = t; }
+    void Step(int frames = 1) { driver_.Step(frames); }
+    // Whole frames covering `seconds` of frame time.
+    void StepSeconds(float seconds) { driver_.RunSeconds(seconds); }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) { return driver_.RunUntil(done, maxFrames); }
+    float frameTime() const { return driver_.frameTime(); }
+    void setFrameTime(float t) { driver_.setFrameTime(t); }
 
 private:
     LogCapture log_;  // outlives the engine, so destroy-time lines are captured too
     Engine engine_;
-    float frameTime_;
+    HeadlessDriver driver_;
 };
 
 }  // namespace eng::test
