@@ -104,3 +104,27 @@ TEST(HandleTest, HandlesReadAbsentOnceTheTargetIsDestroyedAndSlotsAreReused) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+struct Base : Component {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+struct Derived : Base {};
+
+TEST(CallbackListTest, BindsInheritedMethodsAndMatchesThemForRemoval) {
+    test::TestScene scene;
+    Derived& d = scene.Spawn<Derived>("d");
+    CallbackList<> list;
+    list.Add(&d, &Base::Hit);
+    EXPECT_TRUE(list.Contains(&d, &Base::Hit));
+    list.Invoke();
+    EXPECT_TRUE(list.Remove(static_cast<Base*>(&d), &Base::Hit));  // same object, same operation
+    list.Invoke();
+    EXPECT_EQ(d.hits, 1);
+}
+
+}  // namespace
+}  // namespace eng
