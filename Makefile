@@ -1,7 +1,7 @@
 # The two commands a person needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-debug build-release format clean
+.PHONY: run test bench deps build-debug build-release format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,10 @@ bench: build-release
 
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+
+# clang-tidy over the engine with the checks in .clang-tidy.
+tidy: build-debug
+	@clang-tidy -p build/debug --quiet $$(find engine -name '*.cpp') 2>&1 | grep -E 'warning:|error:' || echo "tidy: clean"
 
 clean:
 	@rm -rf build

@@ -88,7 +88,7 @@ public:
         Assign(o.get());
         RecordForClone();
     }
-    Handle& operator=(const Handle& o) {
+    Handle& operator=(const Handle& o) {  // NOLINT(bugprone-unhandled-self-assignment): plain field copies
         ptr_ = o.ptr_;
         gen_ = o.gen_;
         slot_ = o.slot_;
