@@ -67,7 +67,8 @@ void BenchInstantiate() {
         for (SceneObject* o : made) engine.Destroy(o);
         engine.Frame(0.0f);
     });
-    std::printf("instantiate objects_per_copy=12 copies=%d us_per_copy=%.2f\n", kCopies, ns / kCopies / 1000.0);
+    std::printf("instantiate objects_per_copy=12 copies=%d us_per_copy=%.2f\n", kCopies,
+                ns / kCopies / 1000.0);
 }
 
 class Waiter : public Component {

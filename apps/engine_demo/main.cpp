@@ -22,7 +22,9 @@ public:
     float degreesPerSecond = 90;
 
 protected:
-    void OnUpdate() override { transform().Rotate(Vec3::up(), degreesPerSecond * Time::deltaTime(), Space::World); }
+    void OnUpdate() override {
+        transform().Rotate(Vec3::up(), degreesPerSecond * Time::deltaTime(), Space::World);
+    }
 };
 
 class Reporter : public Component {
@@ -34,8 +36,9 @@ protected:
             co_await Wait::Seconds(1.0f);
             auto spinners = Engine::Current().FindAll<Spinner>();
             float yaw = spinners.empty() ? 0.0f : spinners.front()->transform().eulerAngles().y;
-            Log::Info(Format("[%s] t=%ds frames=%llu spinners=%zu first yaw=%s", Engine::Current().activeScene().name().c_str(),
-                             second, static_cast<unsigned long long>(Time::frameCount()), spinners.size(),
+            Log::Info(Format("[%s] t=%ds frames=%llu spinners=%zu first yaw=%s",
+                             Engine::Current().activeScene().name().c_str(), second,
+                             static_cast<unsigned long long>(Time::frameCount()), spinners.size(),
                              FormatFixed(yaw, 1).c_str()));
         }
     }
@@ -52,7 +55,9 @@ void BuildRing(Scene&) {
     }
 }
 
-void Usage() { std::fprintf(stderr, "usage: engine_demo [--seconds N] [--fast]\n"); }
+void Usage() {
+    std::fprintf(stderr, "usage: engine_demo [--seconds N] [--fast]\n");
+}
 
 }  // namespace
 

@@ -35,30 +35,26 @@ public:
 
     // Binds a member function; `object` may be of a class derived from the method's class.
     template <class O, class T, class R>
-        requires std::is_base_of_v<T, O>
-    void Add(O* object, R (T::*method)(Args...)) {
-        AddBound(static_cast<T*>(object), method);
-    }
+    requires std::is_base_of_v<T, O>
+    void Add(O* object, R (T::*method)(Args...)) { AddBound(static_cast<T*>(object), method); }
     template <class O, class T, class R>
-        requires std::is_base_of_v<T, O>
+    requires std::is_base_of_v<T, O>
     void Add(const O* object, R (T::*method)(Args...) const) {
         AddBound(static_cast<const T*>(object), method);
     }
 
     // Removes the earliest entry bound to the same operation on the same object.
     template <class O, class T, class R>
-        requires std::is_base_of_v<T, O>
-    bool Remove(O* object, R (T::*method)(Args...)) {
-        return RemoveBound(static_cast<T*>(object), method);
-    }
+    requires std::is_base_of_v<T, O>
+    bool Remove(O* object, R (T::*method)(Args...)) { return RemoveBound(static_cast<T*>(object), method); }
     template <class O, class T, class R>
-        requires std::is_base_of_v<T, O>
+    requires std::is_base_of_v<T, O>
     bool Remove(const O* object, R (T::*method)(Args...) const) {
         return RemoveBound(static_cast<const T*>(object), method);
     }
 
     template <class O, class T, class R>
-        requires std::is_base_of_v<T, O>
+    requires std::is_base_of_v<T, O>
     bool Contains(O* object, R (T::*method)(Args...)) const {
         return Find(MakeEntry(static_cast<T*>(object), method)) != nullptr;
     }

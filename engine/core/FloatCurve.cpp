@@ -4,24 +4,30 @@
 
 namespace eng {
 
-FloatCurve::FloatCurve(std::vector<CurveKey> k) : keys(std::move(k)) { SortKeys(); }
+FloatCurve::FloatCurve(std::vector<CurveKey> k) : keys(std::move(k)) {
+    SortKeys();
+}
 
 FloatCurve FloatCurve::Linear(float t0, float v0, float t1, float v1) {
     float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
     return FloatCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-FloatCurve FloatCurve::Constant(float value) { return FloatCurve({{0.0f, value, 0.0f, 0.0f}}); }
+FloatCurve FloatCurve::Constant(float value) {
+    return FloatCurve({{0.0f, value, 0.0f, 0.0f}});
+}
 
 void FloatCurve::SortKeys() {
-    std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 float FloatCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
     const CurveKey& k1 = *it;
     const CurveKey& k0 = *(it - 1);
     float dt = k1.time - k0.time;

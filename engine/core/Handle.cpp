@@ -67,7 +67,9 @@ HandleTarget::~HandleTarget() {
     if (slot_ != 0) Table().Release(slot_);
 }
 
-uint32_t HandleTarget::handleGeneration() const { return detail::g_slotGenerations[slot_]; }
+uint32_t HandleTarget::handleGeneration() const {
+    return detail::g_slotGenerations[slot_];
+}
 
 void HandleTarget::InvalidateHandles() {
     if (slot_ != 0) {
@@ -76,14 +78,20 @@ void HandleTarget::InvalidateHandles() {
     }
 }
 
-CloneRecorder::CloneRecorder() : previous_(detail::g_cloneRecorder) { detail::g_cloneRecorder = this; }
+CloneRecorder::CloneRecorder() : previous_(detail::g_cloneRecorder) {
+    detail::g_cloneRecorder = this;
+}
 
 CloneRecorder::~CloneRecorder() {
     if (active_) detail::g_cloneRecorder = previous_;
 }
 
-void CloneRecorder::Record(void* handle, detail::HandleFixFn fix) { handles_[handle] = fix; }
-void CloneRecorder::Forget(void* handle) { handles_.erase(handle); }
+void CloneRecorder::Record(void* handle, detail::HandleFixFn fix) {
+    handles_[handle] = fix;
+}
+void CloneRecorder::Forget(void* handle) {
+    handles_.erase(handle);
+}
 
 size_t CloneRecorder::Apply(const std::unordered_map<const HandleTarget*, HandleTarget*>& map) {
     detail::g_cloneRecorder = previous_;

@@ -79,12 +79,17 @@ class Handle {
 public:
     Handle() { RecordForClone(); }
     Handle(std::nullptr_t) { RecordForClone(); }
-    Handle(T* p) { Assign(p); RecordForClone(); }
-    Handle(T& r) { Assign(&r); RecordForClone(); }
+    Handle(T* p) {
+        Assign(p);
+        RecordForClone();
+    }
+    Handle(T& r) {
+        Assign(&r);
+        RecordForClone();
+    }
     Handle(const Handle& o) : ptr_(o.ptr_), gen_(o.gen_), slot_(o.slot_) { RecordForClone(); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) {
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) {
         Assign(o.get());
         RecordForClone();
     }

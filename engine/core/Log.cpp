@@ -13,7 +13,8 @@ Sink& CurrentSink() {
 }
 
 void WriteStderr(LogLevel level, std::string_view text) {
-    const char* prefix = level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
+    const char* prefix =
+        level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
@@ -38,9 +39,15 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Infof(const char* fmt, ...) {
     va_list args;

@@ -33,26 +33,26 @@ Quat Quat::Euler(float ex, float ey, float ez) {
 Vec3 Quat::eulerAngles() const {
     Quat q = normalized();
     // Rotation matrix entries used by the z-x-y decomposition R = Ry * Rx * Rz.
-    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    float m01 = 2.0f * (q.x * q.y - q.w * q.z);
     float m10 = 2.0f * (q.x * q.y + q.w * q.z);
     float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+    float m21 = 2.0f * (q.y * q.z + q.w * q.x);
 
-    float sx = Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) > 0.99999f) {
-        // Looking straight up or down: yaw and roll turn about the same axis; give it all to yaw.
-        ex = sx > 0 ? 90.0f : -90.0f;
-        ey = std::atan2(-m20, m00) * kRad2Deg;
-        ez = 0.0f;
-    } else {
-        ex = std::asin(sx) * kRad2Deg;
-        ey = std::atan2(m02, m22) * kRad2Deg;
-        ez = std::atan2(m10, m11) * kRad2Deg;
-    }
+    // Pitch from sin and cos together stays accurate right up to the poles, where asin does not.
+    float sx = -m12;
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(sx, cx) * kRad2Deg;
+    // Roll, unless looking straight up or down: there yaw and roll turn about the same axis and the
+    // whole turn goes to yaw.
+    float ez = cx < 1e-5f ? 0.0f : std::atan2(m10, m11);
+    // Yaw from what is left once the roll is undone (the first column of R * Rz(-roll) is
+    // Ry * (1, 0, 0)), so any error in the roll near a pole is absorbed by the yaw.
+    float cz = std::cos(ez), sz = std::sin(ez);
+    float ey = std::atan2(-(cz * m20 - sz * m21), cz * m00 - sz * m01) * kRad2Deg;
+    ez *= kRad2Deg;
     return {NormalizeAngle360(ex), NormalizeAngle360(ey), NormalizeAngle360(ez)};
 }
 
@@ -83,8 +83,13 @@ Quat Quat::LookRotation(const Vec3& forward, const Vec3& upHint) {
     Vec3 f = forward.normalized();
     if (f == Vec3::zero()) return identity();
     Vec3 r = Vec3::Cross(upHint, f);
-    if (r.sqrMagnitude() < 1e-12f) return FromToRotation(Vec3::forward(), f);
-    r = r.normalized();
+    // When the hint nearly agrees with forward the cross product is short and its rounding leans it
+    // off the perpendicular; take that lean out so forward stays exact.
+    r -= f * Vec3::Dot(r, f);
+    // Divided by hand: normalized() would zero a right vector shorter than 1e-5.
+    float len = r.magnitude();
+    if (len <= 1e-6f * upHint.magnitude()) return FromToRotation(Vec3::forward(), f);
+    r /= len;
     Vec3 u = Vec3::Cross(f, r);
     return FromBasis(r, u, f);
 }
@@ -93,7 +98,7 @@ Quat Quat::FromToRotation(const Vec3& from, const Vec3& to) {
     Vec3 a = from.normalized(), b = to.normalized();
     if (a == Vec3::zero() || b == Vec3::zero()) return identity();
     float d = Vec3::Dot(a, b);
-    if (d >= 1.0f - 1e-7f) return identity();
+    // Nearly parallel directions need no special case: the cross product still carries the small turn.
     if (d <= -1.0f + 1e-7f) {
         Vec3 axis = Vec3::AnyPerpendicular(a);
         return {axis.x, axis.y, axis.z, 0.0f};
@@ -116,7 +121,8 @@ Quat Quat::SlerpUnclamped(const Quat& a, const Quat& b0, float t) {
     float theta = std::acos(Clamp(d, -1.0f, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 Quat Quat::Lerp(const Quat& a, const Quat& b0, float t) {

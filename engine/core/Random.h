@@ -41,14 +41,30 @@ private:
 
 namespace Random {
 RandomSource& Global();
-inline void SetSeed(uint64_t seed) { Global().Seed(seed); }
-inline float Value() { return Global().Value(); }
-inline float Range(float a, float b) { return Global().Range(a, b); }
-inline int Range(int a, int b) { return Global().Range(a, b); }
-inline float AngleDegrees() { return Global().AngleDegrees(); }
-inline Vec2 InsideUnitCircle() { return Global().InsideUnitCircle(); }
-inline Vec3 InsideUnitSphere() { return Global().InsideUnitSphere(); }
-inline Vec3 OnUnitSphere() { return Global().OnUnitSphere(); }
+inline void SetSeed(uint64_t seed) {
+    Global().Seed(seed);
+}
+inline float Value() {
+    return Global().Value();
+}
+inline float Range(float a, float b) {
+    return Global().Range(a, b);
+}
+inline int Range(int a, int b) {
+    return Global().Range(a, b);
+}
+inline float AngleDegrees() {
+    return Global().AngleDegrees();
+}
+inline Vec2 InsideUnitCircle() {
+    return Global().InsideUnitCircle();
+}
+inline Vec3 InsideUnitSphere() {
+    return Global().InsideUnitSphere();
+}
+inline Vec3 OnUnitSphere() {
+    return Global().OnUnitSphere();
+}
 }  // namespace Random
 
 }  // namespace eng

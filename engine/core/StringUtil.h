@@ -12,8 +12,12 @@ namespace eng {
 // Lower case for ASCII and the Cyrillic alphabet (UTF-8); other characters are kept.
 std::string ToLowerInvariant(std::string_view s);
 
-inline bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-inline bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+inline bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+inline bool StartsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 inline bool EndsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }

@@ -27,10 +27,30 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vec3& operator+=(const Vec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
 
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
@@ -114,15 +134,14 @@ struct Vec3 {
         float la = a.magnitude(), lb = b.magnitude();
         if (la < kEpsilon || lb < kEpsilon) return LerpUnclamped(a, b, t);
         Vec3 na = a / la, nb = b / lb;
-        float dot = Clamp(Dot(na, nb), -1.0f, 1.0f);
-        float theta = std::acos(dot) * t;
-        Vec3 rel = nb - na * dot;
-        if (rel.sqrMagnitude() < 1e-12f) {
+        float dot = Dot(na, nb);
+        float relLen = 0;
+        Vec3 rel = PerpendicularPart(nb, na, dot, relLen);
+        if (relLen < 1e-6f) {
             if (dot > 0.0f) return na * ::eng::LerpUnclamped(la, lb, t);
             rel = AnyPerpendicular(na);
-        } else {
-            rel = rel.normalized();
         }
+        float theta = std::atan2(relLen, dot) * t;
         return (na * std::cos(theta) + rel * std::sin(theta)) * ::eng::LerpUnclamped(la, lb, t);
     }
 
@@ -133,20 +152,35 @@ struct Vec3 {
         float lc = current.magnitude(), lt = target.magnitude();
         if (lc < kEpsilon || lt < kEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
         Vec3 nc = current / lc, nt = target / lt;
-        float dot = Clamp(Dot(nc, nt), -1.0f, 1.0f);
-        float angle = std::acos(dot);
+        float dot = Dot(nc, nt);
+        float relLen = 0;
+        Vec3 rel = PerpendicularPart(nt, nc, dot, relLen);
         Vec3 dir;
-        if (angle <= maxRadians) {
+        if (std::atan2(relLen, dot) <= maxRadians) {
             dir = nt;
         } else {
-            Vec3 rel = nt - nc * dot;
-            rel = rel.sqrMagnitude() < 1e-12f ? AnyPerpendicular(nc) : rel.normalized();
+            if (relLen < 1e-6f) rel = AnyPerpendicular(nc);
             dir = nc * std::cos(maxRadians) + rel * std::sin(maxRadians);
         }
         return dir * ::eng::MoveTowards(lc, lt, maxMagnitudeDelta);
     }
+
+private:
+    // The part of unit vector `to` perpendicular to unit vector `from` (dot is their dot product),
+    // as a unit vector, with its length before normalising in `length` (the sine of the angle
+    // between them; zero vector when that is below 1e-6). The angle is then atan2(length, dot),
+    // which unlike acos(dot) stays exact near 0 and 180 degrees.
+    static Vec3 PerpendicularPart(const Vec3& to, const Vec3& from, float dot, float& length) {
+        Vec3 rel = to - from * dot;
+        rel -= from * Dot(rel, from);  // rounding in dot leaves some of `from` behind
+        length = rel.magnitude();
+        // Divided by hand: normalized() would zero a part shorter than 1e-5.
+        return length < 1e-6f ? Vec3{} : rel / length;
+    }
 };
 
-constexpr Vec3 operator*(float s, const Vec3& v) { return v * s; }
+constexpr Vec3 operator*(float s, const Vec3& v) {
+    return v * s;
+}
 
 }  // namespace eng

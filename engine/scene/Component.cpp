@@ -12,10 +12,16 @@ Component::Component(const Component& other) : HandleTarget(other), enabled_(oth
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
-bool Component::isBeingDestroyed() const { return destroyQueued_ || destroyed_ || object_->isBeingDestroyed(); }
+bool Component::isBeingDestroyed() const {
+    return destroyQueued_ || destroyed_ || object_->isBeingDestroyed();
+}
 
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
@@ -24,9 +30,15 @@ void Component::setEnabled(bool value) {
 }
 
 // The base hooks only record that the class has no per-frame work of that kind.
-void Component::OnUpdate() { hooks_ &= static_cast<uint8_t>(~kUpdateHook); }
-void Component::OnAfterUpdate() { hooks_ &= static_cast<uint8_t>(~kAfterUpdateHook); }
-void Component::OnPhysicsStep() { hooks_ &= static_cast<uint8_t>(~kPhysicsHook); }
+void Component::OnUpdate() {
+    hooks_ &= static_cast<uint8_t>(~kUpdateHook);
+}
+void Component::OnAfterUpdate() {
+    hooks_ &= static_cast<uint8_t>(~kAfterUpdateHook);
+}
+void Component::OnPhysicsStep() {
+    hooks_ &= static_cast<uint8_t>(~kPhysicsHook);
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     if (!object_ || object_->isPrototype() || !object_->activeInHierarchy() || isBeingDestroyed()) {

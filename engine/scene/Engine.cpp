@@ -48,7 +48,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 Scene& Engine::persistentScene() {
     if (!persistent_) persistent_.reset(new Scene("KeepAcrossLoads", true));
@@ -155,9 +157,10 @@ void Engine::RunStartPass() {
         std::vector<Handle<Component>> batch;
         batch.swap(startQueue_);
         std::erase_if(batch, [](const Handle<Component>& h) { return !h; });
-        std::stable_sort(batch.begin(), batch.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
-            return CreationOrder(a.get(), b.get());
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Handle<Component>& a, const Handle<Component>& b) {
+                             return CreationOrder(a.get(), b.get());
+                         });
         for (const Handle<Component>& h : batch) {
             Component* c = h.get();
             if (!c) continue;
@@ -218,7 +221,8 @@ void Engine::RunCreation(std::vector<Component*>& batch) {
             c->created_ = true;
             c->OnCreate();
         }
-        if (o->activeInHierarchy_ && c->enabled_ && !c->activeAndEnabled_ && !c->isBeingDestroyed()) EnableComponent(c);
+        if (o->activeInHierarchy_ && c->enabled_ && !c->activeAndEnabled_ && !c->isBeingDestroyed())
+            EnableComponent(c);
     }
 }
 
@@ -306,7 +310,8 @@ void Engine::NotifyChildrenChanged(SceneObject* parent) {
     std::vector<Handle<Component>> comps;
     for (auto& c : parent->components_) comps.emplace_back(c.get());
     for (const Handle<Component>& h : comps)
-        if (Component* c = h.get(); c && c->activeAndEnabled_ && !c->isBeingDestroyed()) c->OnChildrenChanged();
+        if (Component* c = h.get(); c && c->activeAndEnabled_ && !c->isBeingDestroyed())
+            c->OnChildrenChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,7 +353,8 @@ SceneObject* Engine::CloneTree(const SceneObject& src, Transform* parent, const 
         return nullptr;
     }
     if (parent && (parent->object_->prototype_ || parent->object_->destroying_)) {
-        Log::Error("Instantiate: cannot place a copy of '" + src.name() + "' under '" + parent->object_->name() + "'");
+        Log::Error("Instantiate: cannot place a copy of '" + src.name() + "' under '" +
+                   parent->object_->name() + "'");
         return nullptr;
     }
     BeginDeferCreation();
@@ -632,9 +638,13 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.count(std::string(name)) > 0; }
+bool Engine::HasScene(std::string_view name) const {
+    return sceneBuilders_.count(std::string(name)) > 0;
+}
 
 bool Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {

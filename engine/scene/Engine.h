@@ -70,8 +70,19 @@ private:
 };
 
 enum class FramePhase {
-    Idle, FrameBegin, FirstFrame, Physics, Update, Sequences, Animate, AfterUpdate, LateFirstFrame,
-    Render, EndOfFrame, Destruction, FrameEnd
+    Idle,
+    FrameBegin,
+    FirstFrame,
+    Physics,
+    Update,
+    Sequences,
+    Animate,
+    AfterUpdate,
+    LateFirstFrame,
+    Render,
+    EndOfFrame,
+    Destruction,
+    FrameEnd
 };
 
 class Engine {
@@ -210,9 +221,8 @@ private:
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
 
-    DispatchList lists_[3] = {{0, Component::kUpdateHook},
-                              {1, Component::kAfterUpdateHook},
-                              {2, Component::kPhysicsHook}};
+    DispatchList lists_[3] = {
+        {0, Component::kUpdateHook}, {1, Component::kAfterUpdateHook}, {2, Component::kPhysicsHook}};
     std::vector<Handle<Component>> startQueue_;
     std::vector<Component*> pendingCreation_;
     int deferCreation_ = 0;
@@ -253,14 +263,21 @@ std::vector<T*> Engine::FindAll(bool includeInactive) const {
 }
 
 // ---- free helpers for component code ----
-inline SceneObject* Instantiate(const ObjectTemplate& t, const Vec3& p, const Quat& r, Transform* parent = nullptr) {
+inline SceneObject* Instantiate(const ObjectTemplate& t, const Vec3& p, const Quat& r,
+                                Transform* parent = nullptr) {
     return Engine::Current().Instantiate(t, p, r, parent);
 }
 inline SceneObject* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(t, parent);
 }
-inline void Destroy(SceneObject* o, float delaySeconds = 0.0f) { Engine::Current().Destroy(o, delaySeconds); }
-inline void Destroy(SceneObject& o, float delaySeconds = 0.0f) { Engine::Current().Destroy(&o, delaySeconds); }
-inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
+inline void Destroy(SceneObject* o, float delaySeconds = 0.0f) {
+    Engine::Current().Destroy(o, delaySeconds);
+}
+inline void Destroy(SceneObject& o, float delaySeconds = 0.0f) {
+    Engine::Current().Destroy(&o, delaySeconds);
+}
+inline void Destroy(Component* c) {
+    Engine::Current().Destroy(c);
+}
 
 }  // namespace eng

@@ -8,7 +8,9 @@ ObjectTemplate::ObjectTemplate(std::string name) : name_(std::move(name)) {
     root_ = new SceneObject(name_, nullptr, true);
 }
 
-ObjectTemplate::~ObjectTemplate() { delete root_; }
+ObjectTemplate::~ObjectTemplate() {
+    delete root_;
+}
 
 SceneObject& ObjectTemplate::CreateObject(std::string name, SceneObject* parent) {
     auto* o = new SceneObject(std::move(name), nullptr, true);

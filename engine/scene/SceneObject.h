@@ -90,8 +90,7 @@ private:
     friend class Component;
 
     SceneObject(std::string name, Scene* scene, bool prototype);
-    Component& AttachComponent(std::unique_ptr<Component> c, int executionOrder,
-                               Component::CloneFn clone);
+    Component& AttachComponent(std::unique_ptr<Component> c, int executionOrder, Component::CloneFn clone);
 
     std::string name_;
     std::string tag_;

@@ -38,7 +38,9 @@ void detail::WaitAwaiter::await_suspend(Sequence::Handle h) {
     p.scheduler->BeginWait(p.slot, *this);
 }
 
-SequenceScheduler::SequenceScheduler() { records_.reserve(64); }
+SequenceScheduler::SequenceScheduler() {
+    records_.reserve(64);
+}
 
 SequenceScheduler::~SequenceScheduler() {
     for (Record& r : records_) {
@@ -113,9 +115,15 @@ void SequenceScheduler::BeginWait(uint32_t slot, detail::WaitAwaiter& awaiter) {
     r.condition = std::move(awaiter.condition);
     Ticket t{slot, r.generation};
     switch (awaiter.kind) {
-        case WaitKind::EndOfFrame: endOfFrameWaits_.push_back(t); break;
-        case WaitKind::PhysicsStep: physicsWaits_.push_back(t); break;
-        default: frameWaits_.push_back(t); break;
+        case WaitKind::EndOfFrame:
+            endOfFrameWaits_.push_back(t);
+            break;
+        case WaitKind::PhysicsStep:
+            physicsWaits_.push_back(t);
+            break;
+        default:
+            frameWaits_.push_back(t);
+            break;
     }
 }
 
@@ -179,7 +187,9 @@ void SequenceScheduler::ResumeFrameWaits(uint64_t frame, double scaledDt, double
                     r.elapsed += unscaledDt;
                     ready = r.elapsed >= r.target - kWaitTolerance;
                     break;
-                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
                 case WaitKind::Until: {
                     // The condition may start sequences (and move the records): call it from here.
                     std::function<bool()> condition = std::move(r.condition);
@@ -187,7 +197,9 @@ void SequenceScheduler::ResumeFrameWaits(uint64_t frame, double scaledDt, double
                     if (!ready && Valid(t)) records_[t.slot].condition = std::move(condition);
                     break;
                 }
-                default: ready = true; break;
+                default:
+                    ready = true;
+                    break;
             }
         }
         // The condition may have stopped this very sequence.

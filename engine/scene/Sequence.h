@@ -40,7 +40,9 @@ public:
         SequenceScheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -87,11 +89,21 @@ struct WaitAwaiter {
 }  // namespace detail
 
 namespace Wait {
-inline detail::WaitAwaiter Seconds(float s) { return {WaitKind::ScaledSeconds, s, {}}; }
-inline detail::WaitAwaiter RealSeconds(float s) { return {WaitKind::RealSeconds, s, {}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
+inline detail::WaitAwaiter Seconds(float s) {
+    return {WaitKind::ScaledSeconds, s, {}};
+}
+inline detail::WaitAwaiter RealSeconds(float s) {
+    return {WaitKind::RealSeconds, s, {}};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+inline detail::WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
 // Checked once per frame after the per-frame calls, also while the time scale is 0.
 inline detail::WaitAwaiter Until(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

@@ -23,8 +23,8 @@ struct TimeState {
     float unscaledDeltaTime = 0;  // real, this frame
     double time = 0;              // scaled since start
     double unscaledTime = 0;
-    double fixedTime = 0;         // scaled time of the latest physics step
-    double sceneLoadTime = 0;     // scaled time when the current scene was loaded
+    double fixedTime = 0;      // scaled time of the latest physics step
+    double sceneLoadTime = 0;  // scaled time when the current scene was loaded
     double physicsAccumulator = 0;
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;

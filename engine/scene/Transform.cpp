@@ -11,7 +11,8 @@ namespace eng {
 
 namespace {
 Vec3 SafeInverseScale(const Vec3& s) {
-    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f, s.z != 0.0f ? 1.0f / s.z : 0.0f};
+    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
+            s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
 
 }  // namespace
@@ -104,8 +105,8 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
-        worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

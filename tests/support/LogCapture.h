@@ -20,7 +20,10 @@ public:
     // Lines of one level only.
     std::vector<std::string> lines(LogLevel level) const;
     bool Has(const std::string& line) const;
-    void Clear() { lines_.clear(); levels_.clear(); }
+    void Clear() {
+        lines_.clear();
+        levels_.clear();
+    }
 
 private:
     std::vector<std::string> lines_;

@@ -33,7 +33,9 @@ public:
     void Step(int frames = 1) { driver_.Step(frames); }
     // Whole frames covering `seconds` of frame time.
     void StepSeconds(float seconds) { driver_.RunSeconds(seconds); }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames) { return driver_.RunUntil(done, maxFrames); }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        return driver_.RunUntil(done, maxFrames);
+    }
     float frameTime() const { return driver_.frameTime(); }
     void setFrameTime(float t) { driver_.setFrameTime(t); }
 

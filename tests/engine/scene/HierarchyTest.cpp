@@ -94,7 +94,7 @@ TEST(HierarchyTest, ComponentLookupsFollowTheHierarchyAndSkipInactiveObjects) {
     Car& car = leaf.AddComponent<Car>();
 
     EXPECT_EQ(root.GetComponent<Shooter>(), nullptr);
-    EXPECT_EQ(mid.GetComponent<Weapon>(), &inner);  // derived classes count
+    EXPECT_EQ(mid.GetComponent<Weapon>(), &inner);      // derived classes count
     EXPECT_EQ(leaf.GetComponent<IControlled>(), &car);  // and interfaces
     EXPECT_EQ(leaf.GetComponentInParent<Weapon>(), &inner);
     EXPECT_EQ(leaf.GetOutermostComponentInParent<Weapon>(), &outer);

@@ -222,7 +222,8 @@ TEST_F(LifecycleTest, ActivationIsSynchronousAndMayBeUndoneInsideTheEnableCall) 
     EXPECT_EQ(Joined(), "window.Enable window.Disable window.Closed");
     EXPECT_FALSE(window.activeInHierarchy());
     window.SetActive(true);
-    EXPECT_EQ(Joined(), "window.Enable window.Disable window.Closed window.Enable window.Disable window.Closed");
+    EXPECT_EQ(Joined(),
+              "window.Enable window.Disable window.Closed window.Enable window.Disable window.Closed");
 }
 
 TEST_F(LifecycleTest, ExecutionOrderDecidesCreationFirstFrameAndUpdates) {
@@ -234,8 +235,9 @@ TEST_F(LifecycleTest, ExecutionOrderDecidesCreationFirstFrameAndUpdates) {
     scene.Spawn<Probe>("mid", "mid");
     g_trace.clear();
     scene.Step();
-    EXPECT_EQ(Joined(), "early.First mid.First late.First early.Step mid.Step early.Update mid.Update "
-                        "early.After mid.After");
+    EXPECT_EQ(Joined(),
+              "early.First mid.First late.First early.Step mid.Step early.Update mid.Update "
+              "early.After mid.After");
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheFrameEndAndStopsCallsAtOnce) {
@@ -262,7 +264,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheFrameEndAndStopsCallsAtOnce) {
     killer.victim = &parent;
     scene.Step();
     // Their step calls ran before the killer's; nothing after it.
-    EXPECT_EQ(Joined(), "parent.Step child.Step parent.Disable child.Disable parent.Destroyed child.Destroyed");
+    EXPECT_EQ(Joined(),
+              "parent.Step child.Step parent.Disable child.Disable parent.Destroyed child.Destroyed");
     EXPECT_FALSE(h);
     EXPECT_FALSE(killer.victim);
 }

@@ -62,8 +62,12 @@ public:
     }
 };
 
-detail::WaitAwaiter Scaled(float s) { return Wait::Seconds(s); }
-detail::WaitAwaiter Real(float s) { return Wait::RealSeconds(s); }
+detail::WaitAwaiter Scaled(float s) {
+    return Wait::Seconds(s);
+}
+detail::WaitAwaiter Real(float s) {
+    return Wait::RealSeconds(s);
+}
 
 class SequenceTest : public ::testing::Test {
 protected:
@@ -88,7 +92,7 @@ TEST_F(SequenceTest, ScaledWaitsStandStillAtTimeScaleZeroAndOthersRunOn) {
     r.StartSequence(r.EndOfFrameTimes(1));
     r.log.clear();
     Time::setTimeScale(0);
-    scene.Step(3);  // frames 1-3 paused
+    scene.Step(3);                                                    // frames 1-3 paused
     EXPECT_EQ(r.log, std::vector<std::string>({"eof@1", "tick@2"}));  // end of frame, then real time
     EXPECT_EQ(zeroCount, 1);  // a zero-length scaled wait stands still too
     Time::setTimeScale(1);
@@ -114,8 +118,8 @@ TEST_F(SequenceTest, EndOfFrameInsideTheEndOfFramePointWaitsForTheNextFrame) {
 TEST_F(SequenceTest, ASequenceStoppedFromInsideItselfEndsAtItsNextWait) {
     r.handle = r.StartSequence(r.Restarting(0));
     scene.Step(5);
-    EXPECT_EQ(r.log, std::vector<std::string>({"run0@0", "run1@1", "after-stop0@1", "run2@2", "after-stop1@2",
-                                               "end2@4"}));
+    EXPECT_EQ(r.log, std::vector<std::string>(
+                         {"run0@0", "run1@1", "after-stop0@1", "run2@2", "after-stop1@2", "end2@4"}));
     EXPECT_FALSE(r.handle.running());
     EXPECT_EQ(r.runningSequenceCount(), 0);
 }
@@ -164,7 +168,8 @@ TEST_F(SequenceTest, ASequenceWaitingAtASceneReloadNeverRuns) {
             ++ran;
         }
     };
-    scene.engine().RegisterScene("Arena", [](Scene&) { Engine::Current().CreateObject("a").AddComponent<Delayed>(); });
+    scene.engine().RegisterScene("Arena",
+                                 [](Scene&) { Engine::Current().CreateObject("a").AddComponent<Delayed>(); });
     scene.engine().LoadSceneNow("Arena");
     scene.Step(10);
     scene.engine().LoadScene("Arena");

@@ -26,12 +26,12 @@ int Health::destroyed = 0;
 // Holds references of every kind a designer may wire: into its own tree and out of it.
 class Wiring : public Component {
 public:
-    Handle<SceneObject> muzzle;         // inside the template
-    Handle<Health> ownHealth;           // component inside the template
-    Handle<Transform> muzzleTransform;  // transform inside the template
-    Handle<SceneObject> world;          // outside: kept
-    std::vector<Handle<Health>> listed; // inside, in a list
-    TemplateRef projectile;             // another template: kept
+    Handle<SceneObject> muzzle;          // inside the template
+    Handle<Health> ownHealth;            // component inside the template
+    Handle<Transform> muzzleTransform;   // transform inside the template
+    Handle<SceneObject> world;           // outside: kept
+    std::vector<Handle<Health>> listed;  // inside, in a list
+    TemplateRef projectile;              // another template: kept
 
     Handle<Health> healthSeenAtCreation;
 
@@ -94,7 +94,8 @@ TEST_F(TemplateTest, InstancesGetFreshObjectsAndHandlesIntoTheTemplatePointAtThe
 
     Wiring* wa = a->GetComponent<Wiring>();
     ASSERT_NE(wa, nullptr);
-    SceneObject* aMuzzle = a->transform().Find("Gun/Muzzle") ? &a->transform().Find("Gun/Muzzle")->object() : nullptr;
+    SceneObject* aMuzzle =
+        a->transform().Find("Gun/Muzzle") ? &a->transform().Find("Gun/Muzzle")->object() : nullptr;
     ASSERT_NE(aMuzzle, nullptr);
     EXPECT_EQ(wa->muzzle.get(), aMuzzle);
     EXPECT_EQ(wa->muzzleTransform.get(), &aMuzzle->transform());
