@@ -38,8 +38,8 @@ void BenchDispatch() {
                              }));
     }
     bench::KeepAlive(tickers[0]->total);
-    std::printf("dispatch components=%d frame_us=%.1f plain_loop_us=%.1f ratio_to_plain_loop=%.2f\n", kCount,
-                bestFrame / 1000.0, bestPlain / 1000.0, bestFrame / bestPlain);
+    std::printf("dispatch components=%d ratio_to_plain_loop=%.2f frame_us=%.1f plain_loop_us=%.1f\n", kCount,
+                bestFrame / bestPlain, bestFrame / 1000.0, bestPlain / 1000.0);
 }
 
 class Part : public Component {

@@ -511,22 +511,19 @@ void Engine::DestroyNow(SceneObject* o) {
             if (c->activeAndEnabled_) DisableComponent(c);
         }
     }
+    // No sequence can start from here on: the objects count as being destroyed.
     for (SceneObject* x : objs) {
         for (size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();
-            c->StopAllSequences();  // in case a disable call started one
             if (c->created_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 c->OnDestroyed();
             }
         }
     }
-    for (SceneObject* x : objs) {
-        for (auto& c : x->components_) {
-            c->StopAllSequences();
+    for (SceneObject* x : objs)
+        for (auto& c : x->components_)
             for (auto& l : lists_) l.Remove(c.get());
-        }
-    }
     SceneObject* parent = o->transform_.parent_ ? o->transform_.parent_->object_ : nullptr;
     o->transform_.Detach();
     delete o;
@@ -543,7 +540,6 @@ void Engine::DestroyComponentNow(Component* c) {
         c->destroyed_ = true;
         c->OnDestroyed();
     }
-    c->StopAllSequences();
     for (auto& l : lists_) l.Remove(c);
     auto it = std::find_if(o->components_.begin(), o->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -262,9 +262,13 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
             return false;
         }
     }
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 wp, ws;
+    Quat wr;
+    if (keepWorldPose) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     Transform* oldParent = parent_;
     Detach();
     AttachTo(newParent, -1);
@@ -278,8 +282,6 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
             localRotation_ = wr;
             localScale_ = ws;
         }
-        worldDirty_ = false;
-        MarkDirty();
     }
     if (!object_->isPrototype()) {
         Engine& e = Engine::Current();
