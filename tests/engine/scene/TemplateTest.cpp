@@ -219,3 +219,62 @@ TEST_F(TemplateTest, DestroyingTwiceOrDestroyingPrototypesIsHarmless) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Reads its designer value at creation, to check that scene data is in place by then.
+class Configured : public Component {
+public:
+    int value = 0;
+    int seenAtCreation = -1;
+
+protected:
+    void OnCreate() override { seenAtCreation = value; }
+};
+
+TEST(SceneBuildTest, DesignerValuesSetWhileBuildingAreInPlaceAtCreation) {
+    test::TestScene scene;
+    scene.engine().RegisterScene("Level", [](Scene&) {
+        Engine& e = Engine::Current();
+        Configured& c = e.CreateObject("Configured").AddComponent<Configured>();
+        c.value = 7;                      // set after AddComponent, as a content loader does
+        EXPECT_EQ(c.seenAtCreation, -1);  // creation waits until the scene is built
+    });
+    scene.engine().LoadSceneNow("Level");
+    Configured* c = scene.engine().FindFirst<Configured>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->seenAtCreation, 7);
+
+    // Copying a live object copies its current values, and the copy is created inside the call.
+    c->value = 9;
+    SceneObject* copy = scene.engine().Instantiate(c->object(), Vec3{1, 2, 3}, Quat::identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Configured>()->seenAtCreation, 9);
+    EXPECT_EQ(scene.engine().FindAll<Configured>().size(), 2u);
+}
+
+TEST(SceneBuildTest, AnAsyncLoadAskedDuringAFrameSwitchesAtTheEndOfTheNextFrame) {
+    test::TestScene scene;
+    scene.engine().RegisterScene("Next", [](Scene&) {});
+    class Asker : public Component {
+    public:
+        std::shared_ptr<AsyncSceneLoad> op;
+
+    protected:
+        void OnUpdate() override {
+            if (!op) op = Engine::Current().LoadSceneAsync("Next");
+        }
+    };
+    Asker& a = scene.Spawn<Asker>("asker");
+    scene.Step();
+    std::shared_ptr<AsyncSceneLoad> op = a.op;
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->isDone());
+    scene.Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(scene.engine().activeScene().name(), "Next");
+}
+
+}  // namespace
+}  // namespace eng
