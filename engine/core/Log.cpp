@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/StringUtil.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -18,16 +20,6 @@ void WriteStderr(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-std::string VFormat(const char* fmt, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n <= 0) return {};
-    std::string out(static_cast<size_t>(n), '\0');
-    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-    return out;
-}
 }  // namespace
 
 void Write(LogLevel level, std::string_view text) {
@@ -52,7 +44,7 @@ void Error(std::string_view text) {
 void Infof(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string s = VFormat(fmt, args);
+    std::string s = FormatV(fmt, args);
     va_end(args);
     Info(s);
 }
@@ -60,7 +52,7 @@ void Infof(const char* fmt, ...) {
 void Errorf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string s = VFormat(fmt, args);
+    std::string s = FormatV(fmt, args);
     va_end(args);
     Error(s);
 }

@@ -3,6 +3,7 @@
 // the program sets another (the desktop build keeps ".").
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ std::string_view Trim(std::string_view s);
 
 // printf-style formatting into a string.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, va_list args);
 
 // The decimal separator used by FormatFixed.
 void SetDecimalSeparator(char c);
