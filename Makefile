@@ -24,7 +24,7 @@ test: build-debug
 
 # Optimised benchmarks; each prints "name key=value ..." lines.
 bench: build-release
-	@build/release/bin/bench_engine
+	@for b in build/release/bin/bench_*; do $$b || exit 1; done
 
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

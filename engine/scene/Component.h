@@ -13,6 +13,9 @@
 //   OnPhysicsStep   every fixed physics step (none while the time scale is 0).
 //   OnParentChanged / OnChildrenChanged  after a re-parenting of its object / of a direct child.
 //   OnDestroyed     once, when it or its object is destroyed (also when the scene unloads).
+//   OnCollisionEnter/Stay/Exit, OnTriggerEnter/Stay/Exit (3D), OnCollisionEnter2D/Exit2D,
+//   OnParticleCollision  contact events, sent by the physics and particle systems through
+//                   ComponentEvents (ComponentEvents.h) inside the physics step.
 // Per-frame and physics-step calls reach only enabled components of active objects that are not
 // being destroyed. A component that does not override OnUpdate, OnAfterUpdate or OnPhysicsStep drops
 // out of that call list after the first call (overrides must not call the base version).
@@ -43,6 +46,9 @@ namespace eng {
 class SceneObject;
 class Transform;
 class Engine;
+class Collider;
+struct Collision;
+struct Collision2D;
 
 class Component : public HandleTarget {
 public:
@@ -95,11 +101,24 @@ protected:
     virtual void OnChildrenChanged() {}
     virtual void OnDestroyed() {}
 
+    // Contact events. `Collision` and `Collider` come from engine/physics, `Collision2D` from
+    // engine/physics2d; the particle system reports the object its particles hit.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnParticleCollision(SceneObject& /*other*/) {}
+
 private:
     friend class Engine;
     friend class SceneObject;
     friend class DispatchList;
     friend class SequenceScheduler;
+    friend class ComponentEvents;
 
     enum Hook : uint8_t { kUpdateHook = 1, kAfterUpdateHook = 2, kPhysicsHook = 4 };
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);

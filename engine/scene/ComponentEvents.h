@@ -1,0 +1,69 @@
+// Delivers contact events to the components of one scene object.
+//
+// The physics worlds and the particle system call these from inside the physics step. An event reaches
+// every enabled component of the object, in component order, while the object is active and not being
+// destroyed; a component destroyed by an earlier listener in the same delivery is skipped. This file
+// only routes calls: it knows nothing of how contacts are found.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class ComponentEvents {
+public:
+    static void CollisionEnter(SceneObject& target, const Collision& c) {
+        Send(target, [&](Component& k) { k.OnCollisionEnter(c); });
+    }
+    static void CollisionStay(SceneObject& target, const Collision& c) {
+        Send(target, [&](Component& k) { k.OnCollisionStay(c); });
+    }
+    static void CollisionExit(SceneObject& target, const Collision& c) {
+        Send(target, [&](Component& k) { k.OnCollisionExit(c); });
+    }
+    static void TriggerEnter(SceneObject& target, Collider& other) {
+        Send(target, [&](Component& k) { k.OnTriggerEnter(other); });
+    }
+    static void TriggerStay(SceneObject& target, Collider& other) {
+        Send(target, [&](Component& k) { k.OnTriggerStay(other); });
+    }
+    static void TriggerExit(SceneObject& target, Collider& other) {
+        Send(target, [&](Component& k) { k.OnTriggerExit(other); });
+    }
+    static void CollisionEnter2D(SceneObject& target, const Collision2D& c) {
+        Send(target, [&](Component& k) { k.OnCollisionEnter2D(c); });
+    }
+    static void CollisionExit2D(SceneObject& target, const Collision2D& c) {
+        Send(target, [&](Component& k) { k.OnCollisionExit2D(c); });
+    }
+    static void ParticleCollision(SceneObject& target, SceneObject& other) {
+        Send(target, [&](Component& k) { k.OnParticleCollision(other); });
+    }
+
+private:
+    template <class Fn>
+    static void Send(SceneObject& target, Fn&& fn);
+};
+
+}  // namespace eng
+
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+
+template <class Fn>
+void ComponentEvents::Send(SceneObject& target, Fn&& fn) {
+    if (!target.activeInHierarchy() || target.isBeingDestroyed()) return;
+    // Listeners may add or destroy components: walk by index and hold handles, not references.
+    std::vector<Handle<Component>> listeners;
+    listeners.reserve(target.componentCount());
+    for (const auto& c : target.components()) listeners.emplace_back(c.get());
+    for (auto& h : listeners) {
+        Component* k = h.get();
+        if (k == nullptr || !k->enabled() || k->isBeingDestroyed()) continue;
+        if (!target.activeInHierarchy() || target.isBeingDestroyed()) return;
+        fn(*k);
+    }
+}
+
+}  // namespace eng
