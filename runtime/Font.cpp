@@ -72,8 +72,8 @@ bool Font::Load(const std::string& path, std::string& error) {
     for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
     for (uint32_t c = 0xA0; c < 0x180; ++c) codepoints.push_back(c);
     for (uint32_t c = 0x400; c < 0x460; ++c) codepoints.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x2190u, 0x2191u,
-                       0x2192u, 0x2193u, 0x2605u, 0x2665u, 0xFFFDu})
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x2190u,
+                       0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2665u, 0xFFFDu})
         codepoints.push_back(c);
 
     // Shelf packing into a square atlas.
@@ -129,7 +129,8 @@ const Glyph* Font::Find(uint32_t codepoint) const {
     return it != glyphs_.end() ? &it->second : nullptr;
 }
 
-void Font::Layout(std::string_view utf8, float size, const std::function<void(const GlyphQuad&)>& emit) const {
+void Font::Layout(std::string_view utf8, float size,
+                  const std::function<void(const GlyphQuad&)>& emit) const {
     const float k = size / kBakeSize;
     float x = 0, y = 0;
     for (size_t i = 0; i < utf8.size();) {
@@ -142,7 +143,8 @@ void Font::Layout(std::string_view utf8, float size, const std::function<void(co
         const Glyph* g = Find(cp);
         if (g == nullptr) continue;
         if (g->x1 > g->x0) {
-            emit(GlyphQuad{x + g->x0 * k, y + g->y0 * k, x + g->x1 * k, y + g->y1 * k, g->u0, g->v0, g->u1, g->v1});
+            emit(GlyphQuad{x + g->x0 * k, y + g->y0 * k, x + g->x1 * k, y + g->y1 * k, g->u0, g->v0, g->u1,
+                           g->v1});
         }
         x += g->advance * k;
     }
