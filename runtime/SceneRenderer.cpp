@@ -4,6 +4,7 @@
 
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Engine.h"
+#include "runtime/CanvasDrawer.h"
 #include "runtime/Font.h"
 #include "runtime/MeshPass.h"
 #include "runtime/SpritePass.h"
@@ -54,6 +55,7 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
     stats.drawCalls = 0;
     stats.instances = 0;
     m.ui.Begin(width, height);
+    DrawCanvases(m.ui, {});
     if (showStats) m.DrawStats(stats, width, height);
     m.ui.Draw(framebuffer);
     stats.drawCalls += m.ui.drawCalls();
