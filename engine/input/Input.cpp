@@ -257,6 +257,9 @@ void Input::OnFrameBegin() {
 }
 
 void Input::Smooth(float& value, float target, float rise, float fall, float dt) {
+    // Negative rates would push the value away from its target.
+    rise = rise > 0.0f ? rise : 0.0f;
+    fall = fall > 0.0f ? fall : 0.0f;
     if (target != 0.0f) {
         if (value != 0.0f && Sign(value) != Sign(target)) value = 0.0f;  // reversal snaps through 0
         value = MoveTowards(value, target, rise * dt);

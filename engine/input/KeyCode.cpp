@@ -22,7 +22,11 @@ const std::array<std::string, kKeyCodeCount>& Names() {
               "Comma",    "Period",      "Slash",        "Backslash",   "Semicolon",    "Quote",   "Minus",
               "Equals",   "LeftBracket", "RightBracket", "BackQuote"})
             n[i++] = s;
-        for (int f = 1; f <= 12; ++f) n[i++] = "F" + std::to_string(f);
+        for (int f = 1; f <= 12; ++f) {
+            std::string name(1, 'F');
+            name += std::to_string(f);
+            n[i++] = std::move(name);
+        }
         for (const char* s :
              {"GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadBack", "GamepadGuide", "GamepadStart",
               "GamepadLeftStick", "GamepadRightStick", "GamepadLeftShoulder", "GamepadRightShoulder",

@@ -7,7 +7,10 @@
 namespace eng {
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    if (RectTransform* rt = rect_.get()) return rt;
+    RectTransform* rt = GetComponent<RectTransform>();
+    rect_ = rt;
+    return rt;
 }
 
 Canvas* Graphic::canvas() const {

@@ -7,12 +7,13 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
-class RectTransform;
 class Canvas;
 
 class Graphic : public Component {
@@ -28,7 +29,11 @@ public:
 
 protected:
     Graphic() = default;
-    Graphic(const Graphic&) = default;
+    Graphic(const Graphic& other)
+        : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+
+private:
+    mutable Handle<RectTransform> rect_;  // cache of the object's RectTransform
 };
 
 }  // namespace eng

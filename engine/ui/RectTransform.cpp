@@ -19,8 +19,13 @@ RectTransform::RectTransform(const RectTransform& other)
 UiRect RectTransform::parentRect() const {
     Transform* p = transform().parent();
     if (!p) return {};
-    if (auto* prt = p->object().GetComponent<RectTransform>()) return prt->rect();
-    return {};
+    RectTransform* prt = parentRectOf_ == p ? parentRect_.get() : nullptr;
+    if (!prt) {
+        prt = p->object().GetComponent<RectTransform>();
+        parentRect_ = prt;
+        parentRectOf_ = p;
+    }
+    return prt ? prt->rect() : UiRect{};
 }
 
 Vec2 RectTransform::ReferencePoint(const UiRect& parent) const {

@@ -17,6 +17,7 @@
 // Layout groups (automatic placement of children) do not exist here.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
@@ -98,6 +99,9 @@ private:
     mutable Vec2 anchored_{};
     mutable Vec2 written_{};
     mutable bool synced_ = false;
+    // The parent's RectTransform, looked up again when the parent changes or it is gone.
+    mutable Handle<RectTransform> parentRect_;
+    mutable const Transform* parentRectOf_ = nullptr;
 };
 
 }  // namespace eng

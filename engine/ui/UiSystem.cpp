@@ -120,8 +120,16 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screenPoint) const {
 }
 
 SceneObject* UiSystem::Raycast(Vec2 screenPoint) const {
-    std::vector<Graphic*> hits = RaycastAll(screenPoint);
-    return hits.empty() ? nullptr : &hits.front()->object();
+    // Topmost first, stopping at the first hit.
+    std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        std::vector<Graphic*> drawn = (*c)->object().GetComponentsInChildren<Graphic>();
+        for (auto g = drawn.rbegin(); g != drawn.rend(); ++g)
+            if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && !(*g)->isBeingDestroyed() &&
+                (*g)->HitTest(screenPoint))
+                return &(*g)->object();
+    }
+    return nullptr;
 }
 
 PointerEventData UiSystem::MakeEvent(int id, const Pointer& p, Vec2 delta) const {

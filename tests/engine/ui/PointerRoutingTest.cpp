@@ -89,8 +89,9 @@ TEST(PointerRouting, HandlersAreFoundByClimbingToTheFirstAncestorHandlingEachKin
     f.ui.PointerDown(-1, {115, 115});
     f.ui.PointerMove(-1, {135, 115});
     f.ui.PointerUp(-1, {115, 115});
-    EXPECT_EQ(f.log, "Knob:down Knob:begin(135,115 d20,0) Knob:drag(135,115 d20,0) Knob:drag(115,115 d-20,0) "
-                     "Knob:up Knob:end(115,115 d0,0) ");
+    EXPECT_EQ(f.log,
+              "Knob:down Knob:begin(135,115 d20,0) Knob:drag(135,115 d20,0) Knob:drag(115,115 d-20,0) "
+              "Knob:up Knob:end(115,115 d0,0) ");
     EXPECT_EQ(clicks, 1);
 
     // A button that is not interactable swallows the click without calling its listeners.
@@ -122,11 +123,20 @@ TEST(PointerRouting, ClickOnlyWhenReleasedOverTheElementThatWasPressed) {
     };
     const Case cases[] = {
         {"released on the panel", {150, 150}, {{500, 500}}, {500, 500}, "Knob:up Knob:end(500,500 d0,0) "},
-        {"pressed on the panel, released on the knob", {500, 500}, {{150, 150}}, {150, 150},
+        {"pressed on the panel, released on the knob",
+         {500, 500},
+         {{150, 150}},
+         {150, 150},
          "Panel:up Panel:end(150,150 d0,0) "},
-        {"out and back in", {150, 150}, {{500, 500}, {150, 150}}, {150, 150},
+        {"out and back in",
+         {150, 150},
+         {{500, 500}, {150, 150}},
+         {150, 150},
          "Knob:up Knob:click Knob:end(150,150 d0,0) "},
-        {"released on a child of the knob", {150, 150}, {{115, 115}}, {115, 115},
+        {"released on a child of the knob",
+         {150, 150},
+         {{115, 115}},
+         {115, 115},
          "Knob:up Knob:click Knob:end(115,115 d0,0) "},
     };
     for (const Case& c : cases) {
@@ -191,7 +201,8 @@ TEST(PointerRouting, RelayHandlesOnlyTheKindsItHasEntriesFor) {
     auto& relay = button.AddComponent<PointerEventRelay>();
     bool pressed = false;
     relay.AddEntry(PointerEventKind::PointerDown, [&](const PointerEventData&) { pressed = true; });
-    CallbackId upId = relay.AddEntry(PointerEventKind::PointerUp, [&](const PointerEventData&) { pressed = false; });
+    CallbackId upId =
+        relay.AddEntry(PointerEventKind::PointerUp, [&](const PointerEventData&) { pressed = false; });
 
     f.ui.PointerDown(-1, {110, 110});
     EXPECT_TRUE(pressed);
@@ -261,8 +272,9 @@ TEST(PointerRouting, TouchesAndMouseFedToInputArriveAtTheNextFrame) {
     f.scene.Step();
     input.MouseButtonUp(0);
     f.scene.Step();
-    EXPECT_EQ(f.log, "Knob:down Knob:begin(150,170 d0,20) Knob:drag(150,170 d0,20) Knob:up Knob:click "
-                     "Knob:end(150,170 d0,0) ");
+    EXPECT_EQ(f.log,
+              "Knob:down Knob:begin(150,170 d0,20) Knob:drag(150,170 d0,20) Knob:up Knob:click "
+              "Knob:end(150,170 d0,0) ");
 }
 
 TEST(PointerRouting, PointerPositionFollowsThePointerDrivingTheLatestDrag) {

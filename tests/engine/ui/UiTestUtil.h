@@ -73,7 +73,8 @@ private:
         if (e.pointerId != PointerEventData::kMouse) *log_ += "#" + std::to_string(e.pointerId);
         if (withPosition) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "(%g,%g d%g,%g)", e.position.x, e.position.y, e.delta.x, e.delta.y);
+            std::snprintf(buf, sizeof buf, "(%g,%g d%g,%g)", e.position.x, e.position.y, e.delta.x,
+                          e.delta.y);
             *log_ += buf;
         }
         *log_ += " ";
