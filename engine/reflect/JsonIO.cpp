@@ -14,7 +14,7 @@ std::string DescribeJson(const Json& j) {
         case Json::value_t::number_unsigned: return "an integer";
         case Json::value_t::number_float: return "a number with a fraction";
         case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
+        case Json::value_t::array: return "an array of " + std::to_string(j.size());
         case Json::value_t::object: return "an object";
         default: return "an unsupported JSON value";
     }
