@@ -1,0 +1,183 @@
+#include "engine/assets/AssetLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/ObjectTreeReader.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneObject.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+AssetLibrary::AssetLibrary(fs::path contentRoot) : root_(std::move(contentRoot)) {}
+
+fs::path AssetLibrary::DefaultRoot() {
+    return fs::path(ARENA_SOURCE_DIR) / "content";
+}
+
+bool AssetLibrary::Fail(ContentError error) {
+    error_ = std::move(error);
+    return false;
+}
+
+bool AssetLibrary::Normalize(std::string_view path, std::string& out) {
+    fs::path p = fs::path(std::string(path)).lexically_normal();
+    if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory() || p.empty() ||
+        *p.begin() == "..")
+        return Fail({std::string(path), 0, "", "", "asset paths are relative paths inside the content folder"});
+    out = p.generic_string();
+    return true;
+}
+
+bool AssetLibrary::ReadJson(std::string_view path, Json& out) {
+    std::string rel;
+    if (!Normalize(path, rel)) return false;
+    std::ifstream in(root_ / rel, std::ios::binary);
+    if (!in) return Fail({rel, 0, "", "", "no such file in the content folder"});
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    try {
+        out = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        int line = 1;
+        size_t end = std::min<size_t>(e.byte, text.size());
+        for (size_t i = 0; i + 1 < end; ++i)
+            if (text[i] == '\n') ++line;
+        // nlohmann's text starts with its own "[json.exception.parse_error.101] parse error at ...".
+        std::string what = e.what();
+        size_t colon = what.find(": ", what.find("parse error"));
+        return Fail({rel, line, "", "", "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))});
+    }
+    return true;
+}
+
+std::string AssetLibrary::PathOf(const void* asset) const {
+    auto it = paths_.find(asset);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+namespace {
+bool CheckKeys(AssetLibrary& lib, const std::string& name, const Json& j, std::initializer_list<const char*> keys,
+               const char* kind) {
+    if (!j.is_object())
+        return lib.Fail({name, 0, "", "", "a content file is a JSON object, got " + DescribeJson(j)});
+    auto kindIt = j.find("kind");
+    if (kindIt == j.end() || !kindIt->is_string())
+        return lib.Fail({name, 0, "", "kind", "missing \"kind\" (asset, template or scene)"});
+    if (kindIt->get<std::string>() != kind)
+        return lib.Fail({name, 0, "", "kind", "expected a " + std::string(kind) + " file, got \"" +
+                                                  kindIt->get<std::string>() + "\""});
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = it.key() == "kind";
+        for (const char* k : keys) ok = ok || it.key() == k;
+        if (!ok) return lib.Fail({name, 0, "", it.key(), "unknown key in a " + std::string(kind) + " file"});
+    }
+    for (const char* k : keys)
+        if (!j.contains(k)) return lib.Fail({name, 0, "", k, "missing \"" + std::string(k) + "\""});
+    return true;
+}
+}  // namespace
+
+TemplateRef AssetLibrary::ReadTemplate(const Json& file, const std::string& name) {
+    if (!CheckKeys(*this, name, file, {"root"}, "template")) return nullptr;
+    auto tmpl = std::make_shared<ObjectTemplate>("Template");
+    ObjectTreeReader reader(*this, name, [&tmpl](const std::string& n, SceneObject* parent) -> SceneObject& {
+        return tmpl->CreateObject(n, parent);
+    });
+    if (!reader.ReadObject(file["root"], nullptr, &tmpl->root()) || !reader.ResolveReferences()) {
+        Fail(reader.error());
+        return nullptr;
+    }
+    return tmpl;
+}
+
+std::shared_ptr<const void> AssetLibrary::ReadAsset(const Json& file, const TypeDesc& type, const std::string& name) {
+    if (!CheckKeys(*this, name, file, {"type", "fields"}, "asset")) return nullptr;
+    if (!file["type"].is_string()) return Fail({name, 0, "", "type", "expected a type name string"}), nullptr;
+    const std::string typeName = file["type"].get<std::string>();
+    const TypeDesc* actual = TypeRegistry::Global().Find(typeName);
+    if (!actual) return Fail({name, 0, "", "type", "unknown type '" + typeName + "'"}), nullptr;
+    if (!actual->IsA(&type))
+        return Fail({name, 0, "", "type", "'" + typeName + "' is not a " + type.name()}), nullptr;
+    if (actual->kind() != TypeKind::Record || !actual->ops().create)
+        return Fail({name, 0, "", "type", "'" + typeName + "' is not a data asset type"}), nullptr;
+    void* raw = actual->CreateValue();
+    std::shared_ptr<void> asset(raw, [actual](void* p) { actual->DestroyValue(p); });
+    JsonReader reader(ContentReaderOptions(*this, nullptr));
+    if (!reader.ReadMembers({raw, actual}, file["fields"])) {
+        std::string field = typeName;
+        if (!reader.errorMember().empty()) field += "." + reader.errorMember();
+        return Fail({name, 0, "", field, reader.error()}), nullptr;
+    }
+    // The caller sees it as `type`: point at that part of the object.
+    return std::shared_ptr<const void>(asset, actual->Upcast(raw, &type));
+}
+
+std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, const TypeDesc* type) {
+    std::string rel;
+    if (!Normalize(path, rel)) return nullptr;
+    const std::string wantedName = type ? type->name() : "object template";
+    if (auto it = cache_.find(rel); it != cache_.end()) {
+        const Entry& e = it->second;
+        bool fits = type ? e.type && e.type->IsA(type) : !e.type;
+        if (!fits) return Fail({rel, 0, "", "", "already loaded as a " + (e.type ? e.type->name() : std::string("template")) +
+                                                    ", not a " + wantedName}),
+                   nullptr;
+        return AsType(rel, e, type);
+    }
+    if (loading_.count(rel)) return Fail({rel, 0, "", "", "the file refers back to itself through its references"}), nullptr;
+    loading_.insert(rel);
+    std::shared_ptr<const void> result;
+    const TypeDesc* loadedType = type;
+    if (type && type->assetLoader()) {
+        std::string why;
+        std::error_code ec;
+        if (!fs::exists(root_ / rel, ec)) Fail({rel, 0, "", "", "no such file in the content folder"});
+        else if (!(result = type->assetLoader()((root_ / rel).string(), why)))
+            Fail({rel, 0, "", "", why.empty() ? "cannot load the " + type->name() : why});
+    } else {
+        Json j;
+        if (ReadJson(rel, j)) {
+            if (type) {
+                // Kept as the most derived type the file names, for later loads as another base.
+                const TypeDesc* actual = j.is_object() && j.contains("type") && j["type"].is_string()
+                                             ? TypeRegistry::Global().Find(j["type"].get<std::string>())
+                                             : nullptr;
+                if ((result = ReadAsset(j, actual ? *actual : *type, rel))) {
+                    if (!actual->IsA(type)) {
+                        Fail({rel, 0, "", "type", "'" + actual->name() + "' is not a " + type->name()});
+                        result = nullptr;
+                    }
+                    loadedType = actual;
+                }
+            } else {
+                result = ReadTemplate(j, rel);
+            }
+        }
+    }
+    loading_.erase(rel);
+    if (!result) return nullptr;
+    auto it = cache_.emplace(rel, Entry{result, loadedType}).first;
+    paths_.emplace(result.get(), rel);
+    return AsType(rel, it->second, type);
+}
+
+std::shared_ptr<const void> AssetLibrary::AsType(const std::string& rel, const Entry& e, const TypeDesc* type) {
+    if (!type || e.type == type) return e.ptr;
+    auto p = std::shared_ptr<const void>(e.ptr, e.type->Upcast(const_cast<void*>(e.ptr.get()), type));
+    paths_.emplace(p.get(), rel);
+    return p;
+}
+
+std::shared_ptr<const void> AssetLibrary::LoadAsset(std::string_view path, const TypeDesc& type) {
+    return LoadCached(path, &type);
+}
+
+TemplateRef AssetLibrary::LoadTemplate(std::string_view path) {
+    return std::static_pointer_cast<const ObjectTemplate>(LoadCached(path, nullptr));
+}
+
+}  // namespace eng

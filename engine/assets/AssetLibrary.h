@@ -1,0 +1,85 @@
+// Content loaded from JSON files under the content folder: data assets, object templates and the
+// files scenes are built from, each loaded once and shared by reference.
+//
+// Files (names under `content/`, "/"-separated; absolute paths and paths that leave the folder are
+// refused):
+//   data asset  {"kind": "asset", "type": "TableExp", "fields": {"percentForCoins": 50, ...}}
+//   template    {"kind": "template", "root": <object>}
+//   scene       {"kind": "scene", "name": "DemoScene", "objects": [<object>, ...]}
+//   <object>    {"name": "Enemy", "tag": "Enemy", "layer": 9, "active": true,
+//                "transform": {"localPosition": [0, 1, 0], "localRotation": [0, 0, 0, 1]},
+//                "components": [{"type": "HealthController", "fields": {"MaxHP": 100}}],
+//                "children": [<object>, ...]}
+// Field values follow JsonIO.h. References: {"object": "Enemy/Gun/Muzzle"} (a path of names from
+// a top object of the same file), {"object": "Enemy/Gun", "component": "Collider"} (the first
+// component of that type, or of the field's type when "component" is left out), and
+// {"asset": "templates/Bullet.json"} for templates, data assets, sprites and sound clips.
+//
+// Loading is strict: malformed JSON, an unknown type, key, field, enumeration name or reference, or a
+// value of the wrong kind refuses the whole file with one ContentError; nothing of it is kept. Loading
+// the same path again gives the same shared object. Loading writes nothing to the log.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/assets/ContentError.h"
+#include "engine/reflect/JsonIO.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace eng {
+
+class AssetLibrary {
+public:
+    explicit AssetLibrary(std::filesystem::path contentRoot = DefaultRoot());
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
+
+    // The source tree's content folder.
+    static std::filesystem::path DefaultRoot();
+    const std::filesystem::path& root() const { return root_; }
+
+    // A data asset (or an asset of a type with its own loader) by path; null on failure, with the
+    // reason in lastError().
+    template <class T>
+    std::shared_ptr<const T> Load(std::string_view path) {
+        return std::static_pointer_cast<const T>(LoadAsset(path, *TypeOf<T>()));
+    }
+    std::shared_ptr<const void> LoadAsset(std::string_view path, const TypeDesc& type);
+    TemplateRef LoadTemplate(std::string_view path);
+
+    // From JSON already in memory (not cached); `name` stands for the file in messages.
+    TemplateRef ReadTemplate(const Json& file, const std::string& name);
+    std::shared_ptr<const void> ReadAsset(const Json& file, const TypeDesc& type, const std::string& name);
+
+    // The file's JSON; false on failure (missing file, bad path, malformed JSON) with lastError().
+    bool ReadJson(std::string_view path, Json& out);
+
+    const ContentError& lastError() const { return error_; }
+    // The content path an asset or template was loaded from; "" for ones built in code.
+    std::string PathOf(const void* asset) const;
+
+    // Used by the readers: records the failure and returns false.
+    bool Fail(ContentError error);
+
+private:
+    struct Entry {
+        std::shared_ptr<const void> ptr;
+        const TypeDesc* type;  // null for templates
+    };
+    bool Normalize(std::string_view path, std::string& out);
+    std::shared_ptr<const void> LoadCached(std::string_view path, const TypeDesc* type);
+    std::shared_ptr<const void> AsType(const std::string& rel, const Entry& e, const TypeDesc* type);
+
+    std::filesystem::path root_;
+    std::unordered_map<std::string, Entry> cache_;
+    std::unordered_map<const void*, std::string> paths_;
+    std::unordered_set<std::string> loading_;  // files being loaded, to refuse reference cycles
+    ContentError error_;
+};
+
+}  // namespace eng

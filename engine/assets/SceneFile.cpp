@@ -1,0 +1,61 @@
+#include "engine/assets/SceneFile.h"
+
+#include <memory>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ObjectTreeReader.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+namespace eng {
+
+namespace {
+bool BuildObjects(AssetLibrary& library, const std::string& file, const Json& objects,
+                  const ObjectTreeReader::CreateFn& create) {
+    ObjectTreeReader reader(library, file, create);
+    for (const Json& node : objects)
+        if (!reader.ReadObject(node, nullptr)) return library.Fail(reader.error());
+    if (!reader.ResolveReferences()) return library.Fail(reader.error());
+    return true;
+}
+}  // namespace
+
+bool RegisterSceneFile(Engine& engine, AssetLibrary& library, std::string_view path, std::string* sceneName) {
+    const std::string file(path);
+    auto j = std::make_shared<Json>();
+    if (!library.ReadJson(path, *j)) return false;
+    if (!j->is_object()) return library.Fail({file, 0, "", "", "a content file is a JSON object, got " + DescribeJson(*j)});
+    for (auto it = j->begin(); it != j->end(); ++it)
+        if (it.key() != "kind" && it.key() != "name" && it.key() != "objects")
+            return library.Fail({file, 0, "", it.key(), "unknown key in a scene file"});
+    if (!j->contains("kind") || (*j)["kind"] != "scene")
+        return library.Fail({file, 0, "", "kind", "expected \"kind\": \"scene\""});
+    if (!j->contains("name") || !(*j)["name"].is_string() || (*j)["name"].get<std::string>().empty())
+        return library.Fail({file, 0, "", "name", "a scene needs a non-empty \"name\" string"});
+    if (!j->contains("objects") || !(*j)["objects"].is_array())
+        return library.Fail({file, 0, "", "objects", "expected an array of objects"});
+
+    // The check: build it once as prototypes, which run no component code.
+    {
+        ObjectTemplate check("SceneCheck");
+        bool ok = BuildObjects(library, file, (*j)["objects"], [&check](const std::string& n, SceneObject* parent) -> SceneObject& {
+            return check.CreateObject(n, parent);
+        });
+        if (!ok) return false;
+    }
+
+    const std::string name = (*j)["name"].get<std::string>();
+    AssetLibrary* lib = &library;
+    engine.RegisterScene(name, [j, file, lib](Scene&) {
+        Engine& e = Engine::Current();
+        bool ok = BuildObjects(*lib, file, (*j)["objects"], [&e](const std::string& n, SceneObject* parent) -> SceneObject& {
+            return e.CreateObject(n, parent ? &parent->transform() : nullptr);
+        });
+        // Checked at registration; only a changed asset on disk could fail here.
+        if (!ok) Log::Error(lib->lastError().ToString());
+    });
+    if (sceneName) *sceneName = name;
+    return true;
+}
+
+}  // namespace eng

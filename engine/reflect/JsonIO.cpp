@@ -1,0 +1,386 @@
+#include "engine/reflect/JsonIO.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace eng {
+
+std::string DescribeJson(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number with a fraction";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array of " + std::to_string(j.size());
+        case Json::value_t::object: return "an object";
+        default: return "an unsupported JSON value";
+    }
+}
+
+Json FloatToJson(float v) {
+    if (!std::isfinite(v)) return Json(nullptr);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return Json(d);
+}
+
+namespace {
+std::string JoinPath(const std::vector<std::string>& path) {
+    std::string out;
+    for (const std::string& p : path) {
+        if (!out.empty() && p.front() != '[') out += '.';
+        out += p;
+    }
+    return out;
+}
+
+std::string KindWord(const TypeDesc& t) {
+    switch (t.kind()) {
+        case TypeKind::Bool: return "a boolean";
+        case TypeKind::Int: return "an integer";
+        case TypeKind::Float: return "a number";
+        case TypeKind::Text: return "a string";
+        case TypeKind::Enum: return "a " + t.name() + " name";
+        case TypeKind::Vec2: return "an array of 2 numbers";
+        case TypeKind::Vec3: return "an array of 3 numbers";
+        case TypeKind::Quat: return "an array of 4 numbers (x, y, z, w) or {\"euler\": [x, y, z]}";
+        case TypeKind::Color: return "an array of 3 or 4 numbers";
+        case TypeKind::LayerMask: return "an integer layer mask";
+        case TypeKind::List: return "an array";
+        case TypeKind::Array: return "an array of " + std::to_string(t.arraySize()) + " elements";
+        case TypeKind::Record:
+        case TypeKind::Component: return "an object";
+        case TypeKind::SharedRecord: return "an object or null";
+        default: return "a reference";
+    }
+}
+}  // namespace
+
+// ---- reader ----
+
+std::string JsonReader::memberPath() const {
+    return JoinPath(path_);
+}
+
+void JsonReader::Fail(std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = std::move(message);
+    errorMember_ = memberPath();
+}
+
+bool JsonReader::ReadNumber(const Json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return true;
+}
+
+bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
+    if (failed_) return false;
+    auto wrong = [&] {
+        Fail("expected " + KindWord(type) + ", got " + DescribeJson(j));
+        return false;
+    };
+    auto numbers = [&](float* out, size_t n) {
+        if (!j.is_array() || j.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            double d = 0;
+            if (!ReadNumber(j[i], d)) return false;
+            out[i] = static_cast<float>(d);
+        }
+        return true;
+    };
+    switch (type.kind()) {
+        case TypeKind::Bool:
+            if (!j.is_boolean()) return wrong();
+            *static_cast<bool*>(p) = j.get<bool>();
+            return true;
+        case TypeKind::Int: {
+            if (!j.is_number_integer()) return wrong();
+            if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                                       : (j.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                          j.get<int64_t>() > std::numeric_limits<int>::max())) {
+                Fail("integer " + j.dump() + " is out of range");
+                return false;
+            }
+            *static_cast<int*>(p) = static_cast<int>(j.get<int64_t>());
+            return true;
+        }
+        case TypeKind::Float: {
+            double d = 0;
+            if (!ReadNumber(j, d)) return wrong();
+            *static_cast<float*>(p) = static_cast<float>(d);
+            return true;
+        }
+        case TypeKind::Text:
+            if (!j.is_string()) return wrong();
+            *static_cast<std::string*>(p) = j.get<std::string>();
+            return true;
+        case TypeKind::Enum: {
+            int64_t v = 0;
+            if (j.is_string()) {
+                if (!type.EnumFromName(j.get<std::string>(), v)) {
+                    Fail("unknown " + type.name() + " name '" + j.get<std::string>() + "'");
+                    return false;
+                }
+            } else if (j.is_number_integer()) {
+                v = j.get<int64_t>();
+                if (!type.EnumName(v)) {
+                    Fail(j.dump() + " is not a value of " + type.name());
+                    return false;
+                }
+            } else {
+                return wrong();
+            }
+            type.ops().enumSet(p, v);
+            return true;
+        }
+        case TypeKind::Vec2: {
+            float f[2];
+            if (!numbers(f, 2)) return wrong();
+            *static_cast<Vec2*>(p) = Vec2(f[0], f[1]);
+            return true;
+        }
+        case TypeKind::Vec3: {
+            float f[3];
+            if (!numbers(f, 3)) return wrong();
+            *static_cast<Vec3*>(p) = Vec3(f[0], f[1], f[2]);
+            return true;
+        }
+        case TypeKind::Quat: {
+            float f[4];
+            if (j.is_object() && j.size() == 1 && j.contains("euler")) {
+                const Json& e = j["euler"];
+                float a[3];
+                bool ok = e.is_array() && e.size() == 3;
+                for (size_t i = 0; ok && i < 3; ++i) {
+                    double d = 0;
+                    ok = ReadNumber(e[i], d);
+                    a[i] = static_cast<float>(d);
+                }
+                if (!ok) return wrong();
+                *static_cast<Quat*>(p) = Quat::Euler(Vec3(a[0], a[1], a[2]));
+                return true;
+            }
+            if (!numbers(f, 4)) return wrong();
+            *static_cast<Quat*>(p) = Quat(f[0], f[1], f[2], f[3]);
+            return true;
+        }
+        case TypeKind::Color: {
+            float f[4] = {0, 0, 0, 1};
+            if (!(j.is_array() && j.size() == 3 ? numbers(f, 3) : numbers(f, 4))) return wrong();
+            *static_cast<Color*>(p) = Color(f[0], f[1], f[2], f[3]);
+            return true;
+        }
+        case TypeKind::LayerMask: {
+            if (!j.is_number_integer()) return wrong();
+            int64_t v = j.get<int64_t>();
+            if (v < 0 || v > 0xFFFFFFFFll) {
+                Fail("layer mask " + j.dump() + " is out of range");
+                return false;
+            }
+            *static_cast<LayerMask*>(p) = LayerMask(static_cast<uint32_t>(v));
+            return true;
+        }
+        case TypeKind::List:
+        case TypeKind::Array: {
+            if (!j.is_array()) return wrong();
+            if (type.kind() == TypeKind::Array && j.size() != type.arraySize()) return wrong();
+            // In place: the target is thrown away by the caller when reading fails. After the resize
+            // element addresses stay put, so reference hooks may keep them for later fix-ups.
+            if (type.ops().resize) type.ops().resize(p, j.size());
+            bool ok = true;
+            for (size_t i = 0; i < j.size() && ok; ++i) {
+                path_.push_back("[" + std::to_string(i) + "]");
+                ok = Read(*type.element(), type.ops().at(p, i), j[i]);
+                path_.pop_back();
+            }
+            return ok;
+        }
+        case TypeKind::Record:
+        case TypeKind::Component:
+            if (!j.is_object()) return wrong();
+            return ReadMembers({p, &type}, j);
+        case TypeKind::SharedRecord: {
+            if (j.is_null()) {
+                type.ops().sharedSet(p, nullptr);
+                return true;
+            }
+            if (!j.is_object()) return wrong();
+            const TypeDesc& rec = *type.element();
+            void* raw = rec.CreateValue();
+            if (!raw) {
+                Fail(rec.name() + " cannot be created");
+                return false;
+            }
+            std::shared_ptr<void> obj(raw, [d = &rec](void* q) { d->DestroyValue(q); });
+            if (!ReadMembers({raw, &rec}, j)) return false;
+            type.ops().sharedSet(p, std::move(obj));
+            return true;
+        }
+        case TypeKind::ObjectRef:
+        case TypeKind::ComponentRef:
+            if (j.is_null()) return type.ops().handleSet(p, nullptr);
+            if (!options_.reference) {
+                Fail("references to scene objects are not allowed here");
+                return false;
+            }
+            return options_.reference(*this, j, type, p);
+        case TypeKind::AssetRef:
+            if (j.is_null()) {
+                type.ops().sharedSet(p, nullptr);
+                return true;
+            }
+            if (!options_.asset) {
+                Fail("asset references are not allowed here");
+                return false;
+            }
+            return options_.asset(*this, j, type, p);
+        case TypeKind::Opaque: Fail(type.name() + " cannot be read from JSON"); return false;
+    }
+    return false;
+}
+
+bool JsonReader::ReadMembers(Instance target, const Json& j) {
+    if (failed_) return false;
+    if (!j.is_object()) {
+        Fail("expected an object, got " + DescribeJson(j));
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        path_.push_back(key);
+        bool ok = true;
+        if (const FieldInfo* f = target.type->FindField(key)) {
+            void* owner = target.type->Upcast(target.ptr, f->owner);
+            ok = Read(*f->type, f->Address(owner), it.value());
+        } else if (const PropertyInfo* prop = target.type->FindProperty(key); prop && prop->writable()) {
+            // Scene references are fixed up at their address later, which a property does not have.
+            bool sceneRef = prop->type->kind() == TypeKind::ObjectRef || prop->type->kind() == TypeKind::ComponentRef;
+            void* owner = target.type->Upcast(target.ptr, prop->owner);
+            void* tmp = prop->type->CreateValue();
+            if (!tmp || (sceneRef && !it.value().is_null())) {
+                Fail(sceneRef ? "a reference can only be given to a field" : "property cannot be set from JSON");
+                ok = false;
+            } else {
+                prop->get(owner, tmp);
+                ok = Read(*prop->type, tmp, it.value());
+                if (ok) prop->set(owner, tmp);
+            }
+            prop->type->DestroyValue(tmp);
+        } else if (options_.strictMembers) {
+            Fail(target.type->name() + " has no field '" + key + "'");
+            ok = false;
+        }
+        path_.pop_back();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// ---- writer ----
+
+void JsonWriter::Fail(std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = std::move(message);
+    errorMember_ = JoinPath(path_);
+}
+
+Json JsonWriter::Write(const TypeDesc& type, const void* p) {
+    if (failed_) return nullptr;
+    auto floats = [](std::initializer_list<float> fs) {
+        Json a = Json::array();
+        for (float f : fs) a.push_back(FloatToJson(f));
+        return a;
+    };
+    switch (type.kind()) {
+        case TypeKind::Bool: return *static_cast<const bool*>(p);
+        case TypeKind::Int: return *static_cast<const int*>(p);
+        case TypeKind::Float: return FloatToJson(*static_cast<const float*>(p));
+        case TypeKind::Text: return *static_cast<const std::string*>(p);
+        case TypeKind::Enum: {
+            int64_t v = type.ops().enumGet(p);
+            if (const std::string* n = type.EnumName(v)) return *n;
+            return v;
+        }
+        case TypeKind::Vec2: {
+            const Vec2& v = *static_cast<const Vec2*>(p);
+            return floats({v.x, v.y});
+        }
+        case TypeKind::Vec3: {
+            const Vec3& v = *static_cast<const Vec3*>(p);
+            return floats({v.x, v.y, v.z});
+        }
+        case TypeKind::Quat: {
+            const Quat& q = *static_cast<const Quat*>(p);
+            return floats({q.x, q.y, q.z, q.w});
+        }
+        case TypeKind::Color: {
+            const Color& c = *static_cast<const Color*>(p);
+            return floats({c.r, c.g, c.b, c.a});
+        }
+        case TypeKind::LayerMask: return static_cast<const LayerMask*>(p)->bits;
+        case TypeKind::List:
+        case TypeKind::Array: {
+            Json a = Json::array();
+            void* mp = const_cast<void*>(p);
+            size_t n = type.ops().size(p);
+            for (size_t i = 0; i < n; ++i) {
+                path_.push_back("[" + std::to_string(i) + "]");
+                a.push_back(Write(*type.element(), type.ops().at(mp, i)));
+                path_.pop_back();
+            }
+            return a;
+        }
+        case TypeKind::Record:
+        case TypeKind::Component: return WriteFields({const_cast<void*>(p), &type});
+        case TypeKind::SharedRecord: {
+            std::shared_ptr<const void> s = type.ops().sharedGet(p);
+            if (!s) return nullptr;
+            return WriteFields({const_cast<void*>(s.get()), type.element()});
+        }
+        case TypeKind::ObjectRef:
+        case TypeKind::ComponentRef: {
+            HandleTarget* t = type.ops().handleGet(p);
+            if (!t) return nullptr;
+            if (!options_.reference) {
+                Fail("references to scene objects cannot be written here");
+                return nullptr;
+            }
+            std::optional<Json> j = options_.reference(*this, type, *t);
+            return j ? *j : Json(nullptr);
+        }
+        case TypeKind::AssetRef: {
+            std::shared_ptr<const void> s = type.ops().sharedGet(p);
+            if (!s) return nullptr;
+            if (!options_.asset) {
+                Fail("asset references cannot be written here");
+                return nullptr;
+            }
+            std::optional<Json> j = options_.asset(*this, type, s);
+            return j ? *j : Json(nullptr);
+        }
+        case TypeKind::Opaque: Fail(type.name() + " cannot be written to JSON"); return nullptr;
+    }
+    return nullptr;
+}
+
+Json JsonWriter::WriteFields(Instance source) {
+    Json o = Json::object();
+    for (const FieldInfo* f : source.type->Fields()) {
+        path_.push_back(f->name);
+        void* owner = source.type->Upcast(source.ptr, f->owner);
+        o[f->name] = Write(*f->type, f->Address(owner));
+        path_.pop_back();
+        if (failed_) break;
+    }
+    return o;
+}
+
+}  // namespace eng

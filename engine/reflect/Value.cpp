@@ -1,0 +1,143 @@
+#include "engine/reflect/Value.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/StringUtil.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace eng {
+
+bool RoundHalfToEven(double x, int& out) {
+    if (!std::isfinite(x)) return false;
+    double f = std::floor(x);
+    double frac = x - f;
+    double r = f;
+    if (frac > 0.5) r = f + 1;
+    else if (frac == 0.5) r = std::fmod(f, 2.0) == 0.0 ? f : f + 1;
+    if (r < static_cast<double>(std::numeric_limits<int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<int>::max()))
+        return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+HandleTarget* Value::ref() const {
+    const auto* h = std::get_if<Handle<HandleTarget>>(&v_);
+    return h ? h->get() : nullptr;
+}
+
+bool Value::ToBool(bool& out) const {
+    switch (kind()) {
+        case ValueKind::Bool: out = std::get<bool>(v_); return true;
+        case ValueKind::Int: out = std::get<int>(v_) != 0; return true;
+        case ValueKind::Float: out = std::get<float>(v_) != 0.0f; return true;
+        case ValueKind::Text: return TryParseBool(std::get<std::string>(v_), out);
+        default: return false;
+    }
+}
+
+namespace {
+// Text to float, accepting "." and the engine's decimal separator.
+bool ParseFloatText(const std::string& s, float& out) {
+    if (TryParseFloat(s, out)) return true;
+    char sep = DecimalSeparator();
+    if (sep == '.' || s.find(sep) == std::string::npos) return false;
+    std::string t = s;
+    for (char& c : t)
+        if (c == sep) c = '.';
+    return TryParseFloat(t, out);
+}
+
+std::string Fixed2(float v) {
+    return FormatFixed(v, 2);
+}
+}  // namespace
+
+bool Value::ToInt(int& out) const {
+    switch (kind()) {
+        case ValueKind::Bool: out = std::get<bool>(v_) ? 1 : 0; return true;
+        case ValueKind::Int: out = std::get<int>(v_); return true;
+        case ValueKind::Float: return RoundHalfToEven(std::get<float>(v_), out);
+        case ValueKind::Text: {
+            const std::string& s = std::get<std::string>(v_);
+            if (TryParseInt(s, out)) return true;
+            // "2.5" written to an int: parse as a number, then round like a float.
+            float f = 0;
+            return ParseFloatText(s, f) && RoundHalfToEven(f, out);
+        }
+        default: return false;
+    }
+}
+
+bool Value::ToFloat(float& out) const {
+    switch (kind()) {
+        case ValueKind::Bool: out = std::get<bool>(v_) ? 1.0f : 0.0f; return true;
+        case ValueKind::Int: out = static_cast<float>(std::get<int>(v_)); return true;
+        case ValueKind::Float: out = std::get<float>(v_); return true;
+        case ValueKind::Text: return ParseFloatText(std::get<std::string>(v_), out);
+        default: return false;
+    }
+}
+
+bool Value::ToText(std::string& out) const {
+    if (kind() == ValueKind::None) return false;
+    out = ToString();
+    return true;
+}
+
+std::string Value::ToString() const {
+    switch (kind()) {
+        case ValueKind::None: return "";
+        case ValueKind::Bool: return std::get<bool>(v_) ? "true" : "false";
+        case ValueKind::Int: return std::to_string(std::get<int>(v_));
+        case ValueKind::Float: return Fixed2(std::get<float>(v_));
+        case ValueKind::Text: return std::get<std::string>(v_);
+        case ValueKind::Vec2: {
+            const Vec2& v = std::get<Vec2>(v_);
+            return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")";
+        }
+        case ValueKind::Vec3: {
+            const Vec3& v = std::get<Vec3>(v_);
+            return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
+        }
+        case ValueKind::Quat: {
+            const Quat& q = std::get<Quat>(v_);
+            return "(" + Fixed2(q.x) + ", " + Fixed2(q.y) + ", " + Fixed2(q.z) + ", " + Fixed2(q.w) + ")";
+        }
+        case ValueKind::Color: {
+            const Color& c = std::get<Color>(v_);
+            return "(" + Fixed2(c.r) + ", " + Fixed2(c.g) + ", " + Fixed2(c.b) + ", " + Fixed2(c.a) + ")";
+        }
+        case ValueKind::LayerMask: return std::to_string(std::get<LayerMask>(v_).bits);
+        case ValueKind::Ref: {
+            HandleTarget* t = ref();
+            if (!t) return "";
+            if (auto* o = dynamic_cast<SceneObject*>(t)) return o->name();
+            if (auto* tr = dynamic_cast<Transform*>(t)) return tr->object().name();
+            if (auto* c = dynamic_cast<Component*>(t)) return c->name();
+            return "";
+        }
+        case ValueKind::Asset: {
+            const AssetValue& a = std::get<AssetValue>(v_);
+            return a.type ? a.type->name() : "";
+        }
+    }
+    return "";
+}
+
+#define ARENA_SAME_KIND(Fn, T)            \
+    bool Value::Fn(T& out) const {        \
+        const T* p = std::get_if<T>(&v_); \
+        if (!p) return false;             \
+        out = *p;                         \
+        return true;                      \
+    }
+ARENA_SAME_KIND(ToVec2, Vec2)
+ARENA_SAME_KIND(ToVec3, Vec3)
+ARENA_SAME_KIND(ToQuat, Quat)
+ARENA_SAME_KIND(ToColor, Color)
+ARENA_SAME_KIND(ToLayerMask, LayerMask)
+#undef ARENA_SAME_KIND
+
+}  // namespace eng
