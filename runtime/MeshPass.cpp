@@ -261,7 +261,7 @@ void MeshPass::DrawItems(GlProgram& program, bool shadowPass) {
     glEnable(GL_CULL_FACE);
 }
 
-void MeshPass::Draw(unsigned framebuffer, int width, int height) {
+void MeshPass::DrawViewport(unsigned framebuffer, int x, int y, int width, int height) {
     SortAndUpload();
     const Mat4 lightViewProj = LightViewProj();
     glEnable(GL_DEPTH_TEST);
@@ -281,7 +281,7 @@ void MeshPass::Draw(unsigned framebuffer, int width, int height) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     lit_.Use();
     SetFrameUniforms(lit_, lightViewProj);
     glActiveTexture(GL_TEXTURE1);

@@ -69,7 +69,9 @@ public:
     void AddSkinned(const GpuMesh& mesh, int submesh, const MeshDrawOptions& options,
                     const GpuInstance& instance, std::span<const eng::Mat4> bones);
     // Renders into `framebuffer` (already cleared by the caller) at the given size.
-    void Draw(unsigned framebuffer, int width, int height);
+    void Draw(unsigned framebuffer, int width, int height) { DrawViewport(framebuffer, 0, 0, width, height); }
+    // Renders into a viewport rectangle of `framebuffer`.
+    void DrawViewport(unsigned framebuffer, int x, int y, int width, int height);
 
     const PassStats& stats() const { return stats_; }
     unsigned whiteTexture() const { return white_; }

@@ -2,15 +2,62 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/StringUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 #include "runtime/CanvasDrawer.h"
 #include "runtime/Font.h"
+#include "runtime/GpuCache.h"
 #include "runtime/MeshPass.h"
 #include "runtime/SpritePass.h"
 #include "runtime/UiPass.h"
 
 namespace rt {
+
+namespace {
+
+// Pass options and per-instance colours of a material, as the standard shader reads them.
+void MaterialInputs(const eng::Material* m, GpuCache& cache, MeshDrawOptions& o, GpuInstance& inst) {
+    eng::Color albedo = eng::Color::white();
+    eng::Color emission = eng::Color::black();
+    if (m != nullptr) {
+        albedo = m->color();
+        if (m->IsKeywordEnabled(eng::Material::kEmissionKeyword))
+            emission = m->GetColor(eng::Material::kEmissionColor);
+        if (auto tex = m->mainTexture()) {
+            o.texture = cache.Texture(*tex);
+            const eng::Vec2 sc = m->mainTextureScale(), off = m->mainTextureOffset();
+            o.texST[0] = sc.x;
+            o.texST[1] = sc.y;
+            o.texST[2] = off.x;
+            o.texST[3] = off.y;
+        }
+        o.grid = m->IsKeywordEnabled("_GRID");
+        o.doubleSided = m->IsKeywordEnabled("_DOUBLE_SIDED");
+        o.castShadows = !m->IsKeywordEnabled("_NO_SHADOWS");
+    }
+    o.transparent = albedo.a < 0.999f;
+    inst.albedo[0] = albedo.r;
+    inst.albedo[1] = albedo.g;
+    inst.albedo[2] = albedo.b;
+    inst.albedo[3] = albedo.a;
+    inst.emission[0] = emission.r;
+    inst.emission[1] = emission.g;
+    inst.emission[2] = emission.b;
+    inst.emission[3] = 0;
+}
+
+}  // namespace
 
 struct SceneRenderer::Impl {
     Font font;
@@ -18,6 +65,90 @@ struct SceneRenderer::Impl {
     SpritePass sprites;
     UiPass ui;
     LightSetup light;
+    GpuCache cache;
+    eng::RenderScene snapshot;
+
+    // Queues every mesh, skinned mesh and line of the snapshot into the passes.
+    void Submit() {
+        for (const eng::MeshBatch& b : snapshot.batches()) {
+            if (b.mesh == nullptr || b.worlds.empty()) continue;
+            const GpuMesh* gpu = cache.Mesh(*b.mesh);
+            if (gpu == nullptr || b.subMesh >= gpu->submeshCount()) continue;
+            MeshDrawOptions o;
+            GpuInstance inst{};
+            MaterialInputs(b.material, cache, o, inst);
+            for (const eng::Mat4& w : b.worlds) {
+                std::copy(w.m, w.m + 16, inst.model);
+                meshes.Add(*gpu, b.subMesh, o, inst);
+            }
+        }
+        for (const eng::SkinnedDraw& d : snapshot.skinned()) {
+            if (d.mesh == nullptr) continue;
+            const GpuMesh* gpu = cache.Mesh(*d.mesh);
+            if (gpu == nullptr) continue;
+            for (int s = 0; s < gpu->submeshCount(); ++s) {
+                MeshDrawOptions o;
+                GpuInstance inst{};
+                const eng::Material* m =
+                    d.materials.empty()
+                        ? nullptr
+                        : d.materials[std::min<size_t>(static_cast<size_t>(s), d.materials.size() - 1)];
+                MaterialInputs(m, cache, o, inst);
+                meshes.AddSkinned(*gpu, s, o, inst, d.skin);
+            }
+        }
+    }
+
+    void DrawCamera(eng::Camera& cam, unsigned framebuffer, int fbWidth, int fbHeight, FrameStats& stats) {
+        int x = 0, y = 0, w = fbWidth, h = fbHeight;
+        if (cam.targetTexture) {
+            const RenderTarget& t = cache.Target(*cam.targetTexture);
+            framebuffer = t.fbo;
+            w = t.width;
+            h = t.height;
+        } else {
+            x = static_cast<int>(std::lround(cam.viewport.x * static_cast<float>(fbWidth)));
+            y = static_cast<int>(std::lround(cam.viewport.y * static_cast<float>(fbHeight)));
+            w = static_cast<int>(std::lround(cam.viewport.width * static_cast<float>(fbWidth)));
+            h = static_cast<int>(std::lround(cam.viewport.height * static_cast<float>(fbHeight)));
+        }
+        if (w <= 0 || h <= 0) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        if (cam.clear == eng::CameraClear::SolidColor) {
+            const eng::Color c = cam.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clear == eng::CameraClear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+
+        CameraView view;
+        view.view = cam.worldToCameraMatrix();
+        view.projection = cam.projectionMatrix();
+        view.position = cam.transform().position();
+        view.forward = cam.transform().forward();
+        view.farClip = cam.farClipPlane;
+        LightSetup l = light;
+        l.fog = cam.backgroundColor;
+        l.fogEnd = std::min(cam.farClipPlane, light.fogEnd);
+        l.fogStart = std::min(l.fogStart, l.fogEnd * 0.5f);
+        // Shadows cover the ground the camera looks at.
+        float reach = 25;
+        if (view.forward.y < -0.05f) reach = std::clamp(view.position.y / -view.forward.y, 5.0f, 60.0f);
+        l.shadowFocus = view.position + view.forward * reach;
+        l.shadowRadius = std::clamp(reach * 0.9f, 12.0f, 45.0f);
+
+        meshes.Begin(view, l);
+        Submit();
+        meshes.DrawViewport(framebuffer, x, y, w, h);
+        stats.drawCalls += meshes.stats().drawCalls;
+        stats.instances += meshes.stats().instances;
+    }
 
     void DrawStats(const FrameStats& s, int width, int height) {
         const std::string text = eng::Format(
@@ -42,23 +173,51 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width, int height,
                            FrameStats& stats) {
     Impl& m = *impl_;
+    stats.drawCalls = 0;
+    stats.instances = 0;
+    m.snapshot.Collect();
+    if (const eng::Light* l = m.snapshot.light()) {
+        m.light.direction = l->direction();
+        m.light.color = l->color;
+        m.light.intensity = l->intensity;
+        m.light.shadows = l->castShadows;
+        m.light.sky = {l->ambient.r * 1.6f, l->ambient.g * 1.6f, l->ambient.b * 1.6f};
+        m.light.ground = {l->ambient.r * 0.9f, l->ambient.g * 0.85f, l->ambient.b * 0.8f};
+        m.light.ambient = 1.0f;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
-    glClearColor(m.light.fog.r, m.light.fog.g, m.light.fog.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m.snapshot.cameras().empty()) {
+        glClearColor(0.1f, 0.1f, 0.12f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Cameras that draw into textures first, so the screen's cameras can show those textures.
+    for (eng::Camera* cam : m.snapshot.cameras())
+        if (cam->targetTexture) m.DrawCamera(*cam, framebuffer, width, height, stats);
+    for (eng::Camera* cam : m.snapshot.cameras())
+        if (!cam->targetTexture) m.DrawCamera(*cam, framebuffer, width, height, stats);
     int objects = 0;
     engine.ForEachObject([&](eng::SceneObject&) {
         ++objects;
         return true;
     });
     stats.objects = objects;
-    stats.drawCalls = 0;
-    stats.instances = 0;
     m.ui.Begin(width, height);
-    DrawCanvases(m.ui, {});
+    DrawCanvases(m.ui, [&m](const eng::Sprite& sprite, float(&uv)[4]) -> unsigned {
+        if (!sprite.texture()) return 0;
+        eng::Vec2 lo, hi;
+        sprite.UvRect(lo, hi);
+        // Engine textures run bottom to top: the sprite's top edge is its larger v.
+        uv[0] = lo.x;
+        uv[1] = hi.y;
+        uv[2] = hi.x;
+        uv[3] = lo.y;
+        return m.cache.Texture(*sprite.texture());
+    });
     if (showStats) m.DrawStats(stats, width, height);
     m.ui.Draw(framebuffer);
     stats.drawCalls += m.ui.drawCalls();
+    m.cache.EndFrame();
 }
 
 }  // namespace rt

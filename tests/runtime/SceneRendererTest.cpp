@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Stickman.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +73,61 @@ TEST(SceneRenderer, DrawsCanvasImagesFillsAndText) {
     EXPECT_GT(CountBright(shot, 125, 10, 195, 50), 30);
     EXPECT_EQ(CountBright(shot, 0, 0, 115, 100), 0);
     EXPECT_GT(stats.objects, 2);
+}
+
+eng::MeshRenderer& Solid(eng::test::TestScene& scene, const char* name, eng::Mesh mesh, eng::Color color) {
+    auto& r = scene.Spawn<eng::MeshRenderer>(name);
+    r.mesh = std::make_shared<eng::Mesh>(std::move(mesh));
+    auto m = std::make_shared<eng::Material>(name);
+    m->setColor(color);
+    r.setSharedMaterial(m);
+    return r;
+}
+
+// The scene's camera view: a red box in the middle of a grey ground, lit and shadowed, a skinned
+// stickman beside it, and every box drawn with one instanced call.
+TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
+    std::string error;
+    auto gl = GlContext::CreateOffscreen(160, 120, error);
+    ASSERT_NE(gl, nullptr) << error;
+    eng::Screen::SetSize(160, 120);
+    eng::test::TestScene scene;
+    auto& cam = scene.Spawn<eng::Camera>("Camera");
+    cam.isMainCamera = true;
+    cam.backgroundColor = {0.2f, 0.3f, 0.8f};
+    cam.transform().setPosition({0, 4, -6});
+    cam.transform().LookAt(eng::Vec3{0, 0.5f, 0});
+    auto& sun = scene.Spawn<eng::Light>("Sun");
+    sun.transform().setRotation(eng::Quat::Euler(50, 30, 0));
+    Solid(scene, "Ground", eng::MeshBuilder::Plane(40, 40), {0.5f, 0.5f, 0.5f});
+    auto& box = Solid(scene, "Box", eng::MeshBuilder::Box(), {0.9f, 0.1f, 0.1f});
+    box.transform().setPosition({0, 0.5f, 0});
+    auto& twin = scene.Spawn<eng::MeshRenderer>("Twin");
+    twin.mesh = box.mesh;
+    twin.setSharedMaterial(box.sharedMaterial());
+    twin.transform().setPosition({-3, 0.5f, 2});
+    auto& stickman = eng::Stickman::Build(scene.engine());
+    stickman.transform().setPosition({2.5f, 0, 0});
+    scene.Step();
+
+    SceneRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    FrameStats stats;
+    renderer.Render(scene.engine(), gl->screenFramebuffer(), 160, 120, stats);
+    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 160, 120);
+
+    const uint8_t* centre = shot.pixel(80, 62);
+    EXPECT_GT(centre[0], 120);
+    EXPECT_GT(centre[0], 2 * centre[1]);
+    const uint8_t* ground = shot.pixel(20, 110);
+    EXPECT_NEAR(ground[0], ground[1], 15);
+    EXPECT_GT(ground[0], 60);
+    const uint8_t* sky = shot.pixel(80, 1);
+    EXPECT_GT(sky[2], 150);
+    EXPECT_LT(sky[0], 100);
+    // Ground, the two boxes (one call), the stickman.
+    EXPECT_LE(stats.drawCalls, 4);
+    EXPECT_GE(stats.instances, 4);
 }
 
 }  // namespace
