@@ -6,10 +6,13 @@
 
 #include <cstring>
 
+#include "runtime/GpuDriverLeaks.h"
+
 namespace rt {
 namespace {
 
 bool CheckVersion(std::string& error) {
+    KeepGpuDriverLeakRules();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);

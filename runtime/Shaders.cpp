@@ -84,9 +84,9 @@ float Shadow(vec3 n) {
 float Grid(vec2 w) {
   vec2 d = abs(fract(w) - 0.5);
   vec2 fw = fwidth(w) * 1.2;
-  vec2 line = 1.0 - smoothstep(0.5 - fw, vec2(0.5), d);
+  vec2 line = smoothstep(0.5 - fw, vec2(0.5), d);
   vec2 d4 = abs(fract(w / 4.0) - 0.5);
-  vec2 line4 = 1.0 - smoothstep(0.5 - fw / 4.0, vec2(0.5), d4);
+  vec2 line4 = smoothstep(0.5 - fw / 4.0, vec2(0.5), d4);
   return max(max(line.x, line.y) * 0.35, max(line4.x, line4.y) * 0.6);
 }
 
