@@ -72,11 +72,11 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
             // Nobody can see a window here: play the demonstration off-screen so the run still shows.
             demo = true;
             demoFolder = MakeDemoFolder();
-            std::printf("%s: %s; playing a 60-second demonstration off-screen instead (output in %s)\n",
-                        app.name.c_str(), error.c_str(), demoFolder.c_str());
+            if (!options.seconds) options.seconds = 60;
+            std::printf("%s: %s; playing a %g-second demonstration off-screen instead (output in %s)\n",
+                        app.name.c_str(), error.c_str(), static_cast<double>(*options.seconds), demoFolder.c_str());
             options.mode = DisplayMode::Offscreen;
             options.bot = true;
-            if (!options.seconds) options.seconds = 60;
             if (options.screenshotPath.empty()) options.screenshotPath = demoFolder + "/screenshot.png";
         }
     }

@@ -4,6 +4,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/GpuDriverLeaks.h"
@@ -108,6 +109,12 @@ private:
 }  // namespace
 
 std::unique_ptr<GlContext> GlContext::CreateWindowed(const ContextOptions& options, std::string& error) {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr && forced == nullptr) {
+        // Probing the video drivers without any display only prints the drivers' complaints.
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
