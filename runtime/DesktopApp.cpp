@@ -161,6 +161,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
                 if (WritePng(options.screenshotPath, img, error)) {
                     std::printf("%s: screenshot %s at %.2f s\n", app.name.c_str(),
                                 options.screenshotPath.c_str(), now);
+                    std::fflush(stdout);
                 } else {
                     std::fprintf(stderr, "%s: screenshot: %s\n", app.name.c_str(), error.c_str());
                 }

@@ -1,7 +1,8 @@
 // Sanitizer builds only: the Mesa GL driver keeps a few small allocations until the process exits
 // and is unloaded before the leak check runs, which leaves their stacks unnamed. Keeping shared
 // objects loaded lets the leak report name the driver, and the suppressions below silence only the
-// driver's own allocations, so a leak of ours still fails the run.
+// driver's own allocations (and the desktop bus client's that SDL opens for a window), so a leak of
+// ours still fails the run.
 #include "runtime/GpuDriverLeaks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,7 +21,8 @@ const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa.so\n"
            "leak:libgallium\n"
            "leak:libglapi.so\n"
-           "leak:libLLVM\n";
+           "leak:libLLVM\n"
+           "leak:libdbus-1.so\n";
 }
 }
 #endif
