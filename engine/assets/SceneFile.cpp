@@ -21,9 +21,14 @@ bool BuildObjects(AssetLibrary& library, const std::string& file, const Json& ob
 }  // namespace
 
 bool RegisterSceneFile(Engine& engine, AssetLibrary& library, std::string_view path, std::string* sceneName) {
-    const std::string file(path);
-    auto j = std::make_shared<Json>();
-    if (!library.ReadJson(path, *j)) return false;
+    Json j;
+    if (!library.ReadJson(path, j)) return false;
+    return RegisterSceneJson(engine, library, j, std::string(path), sceneName);
+}
+
+bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene, const std::string& file,
+                       std::string* sceneName) {
+    auto j = std::make_shared<const Json>(scene);
     if (!j->is_object()) return library.Fail({file, 0, "", "", "a content file is a JSON object, got " + DescribeJson(*j)});
     for (auto it = j->begin(); it != j->end(); ++it)
         if (it.key() != "kind" && it.key() != "name" && it.key() != "objects")

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/JsonIO.h"
+
 namespace eng {
 
 class AssetLibrary;
@@ -19,6 +21,9 @@ class Engine;
 // gives. False, with the reason in library.lastError(), when the file cannot be used; nothing is
 // registered then. The library must outlive the engine's use of the scene.
 bool RegisterSceneFile(Engine& engine, AssetLibrary& library, std::string_view path,
+                       std::string* sceneName = nullptr);
+// The same from scene JSON already in memory (a dump read back, a test); `file` names it in messages.
+bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene, const std::string& file,
                        std::string* sceneName = nullptr);
 
 }  // namespace eng
