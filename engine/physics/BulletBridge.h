@@ -45,6 +45,7 @@ struct PhysicsObject {
     Transform* transform = nullptr;  // whose pose drives this object
     Vec3 lastPosition;               // the transform pose last written or read by the world
     Quat lastRotation;
+    Vec3 stepVelocity;                     // a dynamic body's velocity at the start of the last step
     std::vector<PhysicsObject*> attached;  // a body's trigger objects
     uint32_t index = 0;                    // in the world's object list
     uint8_t layer = 0;                     // the layer its broadphase filter was made for

@@ -3,7 +3,8 @@
 // A Collision is built by the physics world for one delivery and is only valid during that call:
 // keep handles (Handle<Collider>, Handle<SceneObject>), never the pointers inside it.
 // Seen from the receiving side ("this"): normals point from the other collider toward this one,
-// relativeVelocity is the other body's velocity minus this body's (a static side counts as still),
+// relativeVelocity is the other body's velocity minus this body's as they met (velocities at the
+// start of the step; a static or kinematic side counts as still),
 // impulse is what the solver applied to this side during the step.
 #pragma once
 

@@ -433,6 +433,8 @@ void PhysicsWorld::Impl::Sync() {
     for (PhysicsObject* o : objects) {
         const Transform& t = *o->transform;
         if (t.object().layer() != o->layer) ReAdd(o);
+        if (o->kind == PhysicsObject::kDynamic && o->isBody())
+            o->stepVelocity = FromBt(static_cast<btRigidBody*>(o->co)->getLinearVelocity());
         Vec3 p = t.position();
         Quat r = t.rotation();
         if (p == o->lastPosition && r == o->lastRotation) continue;
@@ -582,9 +584,12 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
 
 namespace {
 
+// The body's velocity before the step's contacts were resolved (the approach speed).
 Vec3 BodyVelocity(const Collider& c) {
-    RigidBody* b = c.attachedRigidBody();
-    return b ? b->velocity() : Vec3{};
+    PhysicsObject* o = c.physicsObject();
+    if (!o || !o->body) return {};
+    if (!o->isBody()) o = o->body->physicsObject();
+    return o && o->kind == PhysicsObject::kDynamic ? o->stepVelocity : Vec3{};
 }
 
 SceneObject& OtherObjectOf(Collider& c) {
@@ -763,13 +768,15 @@ void PhysicsWorld::Simulate(float step) {
     m.Deliver();
 }
 
-int PhysicsWorld::bodyCount() const {
+int PhysicsWorld::bodyCount() {
+    impl_->Flush();
     int n = 0;
     for (PhysicsObject* o : impl_->objects) n += o->isBody() ? 1 : 0;
     return n;
 }
 
-int PhysicsWorld::collisionObjectCount() const {
+int PhysicsWorld::collisionObjectCount() {
+    impl_->Flush();
     return static_cast<int>(impl_->objects.size());
 }
 

@@ -122,8 +122,8 @@ public:
                      TriggerOption triggers = TriggerOption::UseGlobal);
 
     // Counts for tests and tools.
-    int bodyCount() const;
-    int collisionObjectCount() const;
+    int bodyCount();
+    int collisionObjectCount();
     uint64_t stepCount() const { return stepCount_; }
 
     // EngineSystem

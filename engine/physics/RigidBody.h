@@ -111,6 +111,9 @@ public:
     Vec3 position() const;
     Quat rotation() const;
 
+    // Engine bookkeeping, for the physics world's own use.
+    PhysicsObject* physicsObject() const { return object_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
