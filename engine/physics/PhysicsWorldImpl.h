@@ -1,0 +1,95 @@
+// Internal to engine/physics: the world's Bullet objects and bookkeeping, shared by the world,
+// body, collider and joint sources. Never included outside this folder.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactPairTable.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+class Joint;
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Structure.
+    void QueueCollider(Collider& c);
+    void QueueBody(RigidBody& b);
+    void QueueJoint(Joint& j);
+    bool HasPending() const {
+        return !pendingColliders.empty() || !pendingBodies.empty() || !pendingJoints.empty();
+    }
+    void Flush();
+    void PlaceCollider(Collider& c);
+    void BuildOwnObject(Collider& c, RigidBody* owner);
+    void BuildBody(RigidBody& b);
+    void RemoveBody(RigidBody& b, bool destroyed);
+    void DetachCollider(Collider& c);
+    void RemoveObject(PhysicsObject* o);
+    void AddToWorld(PhysicsObject* o);
+    void ReAdd(PhysicsObject* o);
+    void Register(PhysicsObject* o);
+    void RemoveJointConstraints(RigidBody& b);
+    void BuildJoint(Joint& j);
+    void ReleaseJoint(Joint& j);
+    static RigidBody* FindOwner(const Collider& c);
+    uint32_t MaskOf(int layer) const { return layerMasks[layer & 31]; }
+
+    // Stepping.
+    void Sync();
+    void WriteBack();
+    void ScanContacts(uint64_t step);
+    void Deliver();
+    void CheckJoints();
+
+    // Queries.
+    bool HitTriggers(TriggerOption t) const {
+        return t == TriggerOption::Collide ||
+               (t == TriggerOption::UseGlobal && owner.settings_.queriesHitTriggers);
+    }
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    uint32_t layerMasks[32];
+    std::vector<PhysicsObject*> objects;  // owned
+    std::vector<Handle<Collider>> pendingColliders;
+    std::vector<Handle<RigidBody>> pendingBodies;
+    std::vector<Handle<Joint>> pendingJoints;
+    std::vector<Joint*> joints;                // built joints
+    std::vector<btCollisionShape*> graveyard;  // shapes Bullet may still point at until the next flush
+    uint32_t nextSerial = 1;
+    int ignoreCount = 0;
+
+    // Contact events.
+    enum EventKind : uint8_t { kEnter, kStay, kExit };
+    struct Event {
+        EventKind kind;
+        Handle<Collider> a, b;
+        ContactPoint points[Collision::kMaxContacts];  // seen from a
+        int pointCount = 0;
+        Vec3 impulseOnA;
+    };
+    ContactPairTable pairs;
+    std::vector<Event> triggerEvents, collisionEvents;
+    size_t triggerCount = 0, collisionCount = 0;
+    bool delivering = false;
+    bool flushing = false;
+};
+
+// The world of the current engine, or null when none exists yet (no creation).
+PhysicsWorld::Impl* CurrentWorldImpl();
+
+}  // namespace eng

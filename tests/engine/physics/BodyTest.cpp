@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace eng {
+namespace {
+
+TEST(RigidBody, ForceModesChangeVelocityAsDocumentedAfterOneStep) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity change along x for F = 10, mass 2, step 0.02
+    } cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        test::TestScene scene;
+        RigidBody& b = test::Ball(scene, {0, 5, 0});
+        b.setMass(2.0f);
+        b.setUseGravity(false);
+        b.AddForce({10, 0, 0}, c.mode);
+        scene.Step(1);
+        EXPECT_NEAR(b.velocity().x, c.expected, 1e-4f);
+        scene.Step(1);  // forces do not carry over to the next step
+        EXPECT_NEAR(b.velocity().x, c.expected, 1e-4f);
+    }
+    // Torque in velocity-change mode ignores mass; a frozen axis takes no part.
+    test::TestScene scene;
+    RigidBody& b = test::Ball(scene, {0, 5, 0});
+    b.setMass(7.0f);
+    b.setAngularDrag(0.0f);
+    b.setUseGravity(false);
+    b.setConstraints(kFreezeRotationZ | kFreezePositionY);
+    b.AddRelativeTorque({0, 0, 3}, ForceMode::VelocityChange);
+    b.AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    b.AddForce({0, 100, 0}, ForceMode::Impulse);
+    scene.Step(1);
+    EXPECT_NEAR(b.angularVelocity().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.angularVelocity().z, 0.0f, 1e-6f);
+    EXPECT_NEAR(b.velocity().y, 0.0f, 1e-6f);
+}
+
+TEST(RigidBody, KinematicBodiesAreNotPushedButPushOthers) {
+    test::TestScene scene;
+    SceneObject& wall = scene.Create("Wall");
+    wall.AddComponent<BoxCollider>(Vec3{1, 4, 4});
+    auto& k = wall.AddComponent<RigidBody>();
+    k.setKinematic(true);
+    RigidBody& ball = test::Ball(scene, {-3, 0, 0});
+    ball.setUseGravity(false);
+    ball.setVelocity({10, 0, 0});
+    scene.Step(30);
+    EXPECT_EQ(wall.transform().position(), Vec3{});
+    EXPECT_LT(ball.velocity().x, 0.1f);
+    EXPECT_LT(ball.transform().position().x, -0.9f);
+
+    // Swept by MovePosition, the kinematic wall pushes the ball ahead of it.
+    ball.setVelocity({});
+    ball.transform().setPosition({1.2f, 0, 0});
+    for (int i = 0; i < 20; ++i) {
+        k.MovePosition(k.position() + Vec3{0.1f, 0, 0});
+        scene.Step(1);
+    }
+    EXPECT_NEAR(wall.transform().position().x, 2.0f, 1e-4f);
+    EXPECT_GT(ball.transform().position().x, 2.4f);
+}
+
+TEST(RigidBody, TransformWritesTeleportAndSimulatedPosesComeBack) {
+    test::TestScene scene;
+    RigidBody& b = test::Ball(scene, {0, 10, 0});
+    scene.Step(10);
+    EXPECT_LT(b.transform().position().y, 9.9f);
+    b.transform().setPosition({5, 20, 0});
+    scene.Step(1);
+    EXPECT_NEAR(b.transform().position().x, 5.0f, 1e-5f);
+    EXPECT_GT(b.transform().position().y, 19.5f);
+    // Determinism: the same scene gives the same pose.
+    test::TestScene again;
+    RigidBody& c = test::Ball(again, {0, 10, 0});
+    again.Step(10);
+    c.transform().setPosition({5, 20, 0});
+    again.Step(1);
+    EXPECT_EQ(c.transform().position(), b.transform().position());
+}
+
+TEST(PhysicsWorld, AutoSteppingOffMovesOnlyOnManualSimulateWhichStillRaisesEvents) {
+    test::TestScene scene;
+    test::Ground(scene);
+    RigidBody& b = test::Ball(scene, {0, 0.6f, 0});
+    auto& log = b.object().AddComponent<test::EventLog>();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.setAutoSimulation(false);
+    scene.Step(10);
+    EXPECT_EQ(b.transform().position().y, 0.6f);
+    EXPECT_EQ(world.stepCount(), 0u);
+    for (int i = 0; i < 10; ++i) world.Simulate(0.02f);
+    EXPECT_LT(b.transform().position().y, 0.6f);
+    EXPECT_EQ(log.enters, 1);
+    world.setAutoSimulation(true);
+    scene.Step(1);
+    EXPECT_EQ(world.stepCount(), 11u);
+}
+
+TEST(PhysicsWorld, RaycastHonoursLayerMaskDistanceAndTriggerOption) {
+    test::TestScene scene;
+    auto box = [&](const char* name, float z, int layer, bool trigger) -> Collider& {
+        SceneObject& o = scene.Create(name);
+        o.transform().setPosition({0, 0, z});
+        o.setLayer(layer);
+        auto& c = o.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        c.setTrigger(trigger);
+        return c;
+    };
+    box("Near", 5, 3, false);
+    box("Volume", 3, 0, true);
+    Collider& far = box("Far", 10, 0, false);
+    box("Hidden", 2, PhysicsWorld::kIgnoreRaycastLayer, false);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    Ray ray({0, 0, 0}, {0, 0, 1});
+
+    auto hit = w.Raycast(ray, 100, LayerMask::Of(0), TriggerOption::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &far);
+    EXPECT_EQ(hit->object()->name(), "Far");
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+    EXPECT_FALSE(w.Raycast(ray, 9.4f, LayerMask::Of(0), TriggerOption::Ignore));
+    // Triggers are hit by default; the default mask skips the ignore-ray-cast layer.
+    EXPECT_EQ(w.Raycast(ray)->object()->name(), "Volume");
+    EXPECT_EQ(w.Raycast(ray, 100, LayerMask::All())->object()->name(), "Hidden");
+    EXPECT_EQ(w.Raycast(ray, 100, LayerMask::Of(3))->object()->name(), "Near");
+    std::vector<RaycastHit> all;
+    EXPECT_EQ(w.RaycastAll(ray, all, 100, PhysicsWorld::kDefaultRaycastLayers, TriggerOption::Ignore), 2);
+    // A disabled collider is gone from queries at once.
+    far.setEnabled(false);
+    EXPECT_FALSE(w.Raycast(ray, 100, LayerMask::Of(0), TriggerOption::Ignore));
+
+    auto sphere = w.SphereCast(Ray({0, 0.8f, 0}, {0, 0, 1}), 0.5f, 100, LayerMask::Of(3));
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->object()->name(), "Near");
+    std::vector<Collider*> found;
+    EXPECT_EQ(w.OverlapSphere({0, 0, 4.7f}, 1.0f, found), 1);
+    EXPECT_EQ(found[0]->object().name(), "Near");
+    EXPECT_TRUE(w.CheckSphere({0, 0, 3}, 0.1f));
+    EXPECT_FALSE(w.CheckSphere({0, 0, 3}, 0.1f, PhysicsWorld::kDefaultRaycastLayers, TriggerOption::Ignore));
+}
+
+TEST(Colliders, ClosestPointAndSingleRaycast) {
+    test::TestScene scene;
+    SceneObject& o = scene.Create("Box");
+    o.transform().setPosition({0, 0, 0});
+    auto& box = o.AddComponent<BoxCollider>(Vec3{2, 2, 2});
+    EXPECT_NEAR(box.ClosestPoint({5, 0, 0}).x, 1.0f, 1e-3f);
+    EXPECT_EQ(box.ClosestPoint({0.2f, 0, 0}), (Vec3{0.2f, 0, 0}));
+    scene.Step(1);
+    auto hit = box.Raycast(Ray({0, 5, 0}, {0, -1, 0}), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(box.Raycast(Ray({0, 5, 0}, {0, -1, 0}), 3));
+    EXPECT_EQ(box.material().name, "Default (Instance)");
+}
+
+TEST(PhysicsWorld, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
+    for (int mode = 0; mode < 2; ++mode) {
+        test::TestScene scene;
+        SceneObject& g = test::Ground(scene);
+        RigidBody& b = test::Ball(scene, {0, 1, 0});
+        if (mode == 0) {
+            b.object().setLayer(8);
+            PhysicsWorld::Get().SetLayerCollision(8, 0, false);
+        } else {
+            b.object().GetComponent<Collider>()->IgnoreCollision(*g.GetComponent<Collider>());
+        }
+        scene.Step(50);
+        EXPECT_LT(b.transform().position().y, -1.0f);
+    }
+}
+
+TEST(Joints, DetachedConfigurableJointLetsItsBodyFall) {
+    test::TestScene scene;
+    SceneObject& anchor = scene.Create("Anchor");
+    anchor.transform().setPosition({0, 5, 0});
+    anchor.AddComponent<BoxCollider>(Vec3{0.2f, 0.2f, 0.2f});
+    auto& anchorBody = anchor.AddComponent<RigidBody>();
+    anchorBody.setKinematic(true);
+    SceneObject& limb = scene.Create("Limb");
+    limb.transform().setPosition({0, 4, 0});
+    limb.AddComponent<CapsuleCollider>(0.2f, 1.0f);
+    limb.AddComponent<RigidBody>();
+    auto& joint = limb.AddComponent<ConfigurableJoint>();
+    joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;
+    joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = JointMotion::Locked;
+    joint.setConnectedBody(&anchorBody);
+    scene.Step(50);
+    EXPECT_TRUE(joint.isActive());
+    EXPECT_NEAR(limb.transform().position().y, 4.0f, 0.01f);
+    EXPECT_GT(joint.currentForce().magnitude(), 1.0f);  // holding the limb's weight
+
+    joint.setConnectedBody(nullptr);
+    scene.Step(25);
+    EXPECT_FALSE(joint.isActive());
+    EXPECT_LT(limb.transform().position().y, 3.0f);
+}
+
+TEST(Joints, FixedJointHoldsAndZeroBreakForcePartsIt) {
+    test::TestScene scene;
+    SceneObject& a = scene.Create("A");
+    a.transform().setPosition({0, 5, 0});
+    a.AddComponent<SphereCollider>(0.2f);
+    auto& ab = a.AddComponent<RigidBody>();
+    ab.setKinematic(true);
+    RigidBody& b = test::Ball(scene, {1, 5, 0}, 0.2f);
+    auto& j = b.object().AddComponent<FixedJoint>();
+    j.setConnectedBody(&ab);
+    scene.Step(20);
+    EXPECT_NEAR(b.transform().position().y, 5.0f, 0.02f);
+    j.setBreakForce(0.0f);
+    scene.Step(25);
+    EXPECT_EQ(b.object().GetComponent<FixedJoint>(), nullptr);
+    EXPECT_LT(b.transform().position().y, 4.5f);
+}
+
+TEST(ConstantForce, PushesEveryStep) {
+    test::TestScene scene;
+    RigidBody& b = test::Ball(scene, {0, 0, 0});
+    b.setUseGravity(false);
+    b.object().AddComponent<ConstantForce>().force = {0, 0, 2};
+    scene.Step(50);  // 1 s at 2 N on 1 kg
+    EXPECT_NEAR(b.velocity().z, 2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace eng {
+namespace {
+
+using test::EventLog;
+
+// A ball dropped onto the ground, bounced up once with an impulse.
+struct DropScene {
+    test::TestScene scene;
+    SceneObject& ground = test::Ground(scene);
+    RigidBody& ball = test::Ball(scene, {0, 1.0f, 0});
+    EventLog& log = ball.object().AddComponent<EventLog>();
+    EventLog& groundLog = ground.AddComponent<EventLog>();
+
+    bool Touching() { return log.enters > log.exits; }
+};
+
+TEST(ContactEvents, EnterOncePerTouchStayEveryStepExitOnSeparation) {
+    DropScene d;
+    ASSERT_TRUE(d.scene.StepUntil([&] { return d.log.enters > 0; }, 100));
+    EXPECT_EQ(d.log.calls, "Enter:Ground ");
+    EXPECT_EQ(d.groundLog.calls, "Enter:Ball ");
+    // The ball's side: the other collider, its object, no body, and a contact normal pointing up.
+    EXPECT_EQ(d.log.last.rigidBody, nullptr);
+    ASSERT_GE(d.log.last.contactCount, 1);
+    EXPECT_NEAR(d.log.last.contacts[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(d.log.last.contacts[0].point.y, 0.0f, 0.05f);
+    EXPECT_GT(d.log.last.relativeVelocity.y, 0.5f);  // the ground approached at the ball's falling speed
+    // The ground's side sees the ball and its body, normal pointing down.
+    EXPECT_EQ(d.groundLog.last.rigidBody, &d.ball);
+    EXPECT_NEAR(d.groundLog.last.contacts[0].normal.y, -1.0f, 1e-3f);
+
+    d.scene.Step(10);
+    EXPECT_EQ(d.log.enters, 1);
+    EXPECT_GE(d.log.stays, 9);
+
+    d.ball.AddForce({0, 8, 0}, ForceMode::VelocityChange);
+    ASSERT_TRUE(d.scene.StepUntil([&] { return d.log.exits > 0; }, 20));
+    EXPECT_EQ(d.log.calls, "Enter:Ground Exit:Ground ");
+    EXPECT_EQ(d.groundLog.calls, "Enter:Ball Exit:Ball ");
+    ASSERT_TRUE(d.scene.StepUntil([&] { return d.log.enters == 2; }, 200));
+}
+
+TEST(ContactEvents, DisablingOrDestroyingATouchingColliderGivesNoExit) {
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        DropScene d;
+        ASSERT_TRUE(d.scene.StepUntil([&] { return d.log.enters > 0; }, 100));
+        if (mode == 0) d.ground.GetComponent<Collider>()->setEnabled(false);
+        if (mode == 1) d.ball.object().GetComponent<Collider>()->setEnabled(false);
+        if (mode == 2) Destroy(d.ground.GetComponent<Collider>());
+        d.scene.Step(5);
+        EXPECT_EQ(d.log.exits, 0);
+        EXPECT_EQ(d.groundLog.exits, 0);
+        EXPECT_EQ(d.log.calls, "Enter:Ground ");
+    }
+    // Re-enabling starts a new touch with a new enter.
+    DropScene d;
+    ASSERT_TRUE(d.scene.StepUntil([&] { return d.log.enters > 0; }, 100));
+    Collider* c = d.ground.GetComponent<Collider>();
+    c->setEnabled(false);
+    d.ball.transform().setPosition({0, 0.5f, 0});
+    c->setEnabled(true);
+    d.scene.Step(2);
+    EXPECT_EQ(d.log.calls, "Enter:Ground Enter:Ground ");
+}
+
+TEST(ContactEvents, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
+    test::TestScene scene;
+    test::Ground(scene);
+    SceneObject& root = scene.Create("Body");
+    root.transform().setPosition({0, 2, 0});
+    auto& body = root.AddComponent<RigidBody>();
+    auto& rootLog = root.AddComponent<EventLog>();
+    SceneObject& foot = scene.Create("Foot", &root);
+    foot.transform().setLocalPosition({0.5f, -0.5f, 0});
+    auto& footCollider = foot.AddComponent<BoxCollider>(Vec3{0.5f, 0.5f, 0.5f});
+    auto& footLog = foot.AddComponent<EventLog>();
+    scene.engine().Frame(0.0f);
+    EXPECT_EQ(footCollider.attachedRigidBody(), &body);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 1);
+    ASSERT_TRUE(scene.StepUntil([&] { return footLog.enters > 0; }, 200));
+    EXPECT_EQ(rootLog.calls, "Enter:Ground ");
+    EXPECT_EQ(footLog.calls, "Enter:Ground ");
+}
+
+TEST(Triggers, ReportBothSidesWithoutPushingAndNoExitWhenDestroyed) {
+    test::TestScene scene;
+    SceneObject& zone = scene.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>(Vec3{2, 2, 2});
+    box.setTrigger(true);
+    auto& zoneLog = zone.AddComponent<EventLog>();
+    RigidBody& ball = test::Ball(scene, {0, 3, 0});
+    auto& ballLog = ball.object().AddComponent<EventLog>();
+    ball.setUseGravity(false);
+    ball.setVelocity({0, -2, 0});
+
+    ASSERT_TRUE(scene.StepUntil([&] { return !zoneLog.calls.empty(); }, 100));
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball ");
+    EXPECT_EQ(ballLog.calls, "TEnter:Zone ");
+    EXPECT_FLOAT_EQ(ball.velocity().y, -2.0f);  // not pushed
+    ASSERT_TRUE(scene.StepUntil([&] { return zoneLog.calls.find("TExit") != std::string::npos; }, 200));
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball TExit:Ball ");
+    EXPECT_FLOAT_EQ(ball.velocity().y, -2.0f);
+    EXPECT_LT(ball.transform().position().y, -1.4f);
+
+    // Back in, then the ball's object is destroyed: no exit for the zone.
+    ball.setVelocity({});
+    ball.transform().setPosition({0, 0, 0});
+    scene.Step(2);
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball TExit:Ball TEnter:Ball ");
+    Destroy(ball.object());
+    scene.Step(3);
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball TExit:Ball TEnter:Ball ");
+}
+
+TEST(Triggers, AKinematicBodyEntersAStaticTriggerAndTriggersComeBeforeCollisions) {
+    test::TestScene scene;
+    SceneObject& zone = scene.Create("Zone");
+    zone.AddComponent<BoxCollider>(Vec3{4, 4, 4}).setTrigger(true);
+    test::Ground(scene);
+    SceneObject& mover = scene.Create("Mover");
+    mover.transform().setPosition({10, 0.5f, 0});
+    mover.AddComponent<SphereCollider>(0.5f);
+    auto& k = mover.AddComponent<RigidBody>();
+    k.setKinematic(true);
+    auto& log = mover.AddComponent<EventLog>();
+    scene.Step(2);
+    EXPECT_EQ(log.calls, "");  // kinematic against static ground: no collision events
+    mover.transform().setPosition({0, 0.5f, 0});
+    scene.Step(1);
+    EXPECT_EQ(log.calls, "TEnter:Zone ");
+
+    // A dynamic ball landing inside the trigger: the trigger enter reaches it before the contact.
+    RigidBody& ball = test::Ball(scene, {1.2f, 0.49f, 0});
+    auto& ballLog = ball.object().AddComponent<EventLog>();
+    scene.Step(1);
+    EXPECT_EQ(ballLog.calls, "TEnter:Zone Enter:Ground ");
+}
+
+}  // namespace
+}  // namespace eng
