@@ -242,13 +242,13 @@ NavigationSystem& NavigationSystem::Get() {
 
 // ---- agents ----
 
-namespace {
-NavMesh* CurrentMesh() {
-    Engine* e = Engine::CurrentOrNull();
-    NavigationSystem* s = e ? e->GetSystem<NavigationSystem>() : nullptr;
-    return s ? s->navMesh() : nullptr;
+NavMesh* NavMeshAgent::Mesh() {
+    if (!system_) {
+        Engine* e = Engine::CurrentOrNull();
+        system_ = e ? e->GetSystem<NavigationSystem>() : nullptr;
+    }
+    return system_ ? system_->navMesh() : nullptr;
 }
-}  // namespace
 
 void NavMeshAgent::OnEnable() {
     Place();
@@ -259,7 +259,7 @@ bool NavMeshAgent::Place() {
 }
 
 bool NavMeshAgent::Warp(const Vec3& p) {
-    NavMesh* mesh = CurrentMesh();
+    NavMesh* mesh = Mesh();
     polyRef_ = 0;
     if (!mesh) return false;
     const float ext[3] = {2, 4, 2};
@@ -275,13 +275,19 @@ bool NavMeshAgent::Warp(const Vec3& p) {
 
 void NavMeshAgent::Apply() {
     lastWritten_ = position_ + Vec3{0, baseOffset, 0};
-    transform().setPosition(lastWritten_);
+    Transform& t = transform();
+    if (t.parent())
+        t.setPosition(lastWritten_);
+    else
+        t.setLocalPosition(lastWritten_);
 }
 
 void NavMeshAgent::Move(const Vec3& offset) {
-    NavMesh* mesh = CurrentMesh();
+    NavMesh* mesh = Mesh();
     if (!mesh) return;
-    if (!polyRef_ || transform().position() != lastWritten_) {
+    const Transform& t = transform();
+    // A root's world position is its local one: no need to bring the world pose up to date.
+    if (!polyRef_ || (t.parent() ? t.position() : t.localPosition()) != lastWritten_) {
         if (!Place()) return;
     }
     Vec3 target = position_ + offset;
@@ -304,7 +310,7 @@ void NavMeshAgent::Move(const Vec3& offset) {
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
-    NavMesh* mesh = CurrentMesh();
+    NavMesh* mesh = Mesh();
     corners_.clear();
     if (!mesh || (!polyRef_ && !Place())) return false;
     if (!mesh->FindPath(position_, target, corners_)) return false;

@@ -42,11 +42,13 @@ protected:
 private:
     bool Place();
     void Apply();
+    class NavMesh* Mesh();
 
     Vec3 position_{};
     Vec3 lastWritten_{};
     unsigned long long polyRef_ = 0;
     std::vector<Vec3> corners_;
+    class NavigationSystem* system_ = nullptr;  // found once; systems live as long as the engine
 };
 
 }  // namespace eng
