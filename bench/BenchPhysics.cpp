@@ -3,6 +3,8 @@
 // height frozen, no ground contact, 4 solver iterations, no split impulse, deferred pair search).
 // 2D: N circles pushed toward a point. Navigation: N agents moved by an offset along a nav mesh.
 // Each line: "<name> N=<n> ms_per_step=<engine median> raw_<lib>_ms_per_step=<raw median>".
+#include <DetourNavMeshQuery.h>
+#include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -14,10 +16,15 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Engine.h"
 
 using namespace eng;
@@ -161,10 +168,174 @@ struct RawCrowd3D {
     }
 };
 
+// ---- 2D ----
+
+class CrowdDriver2D : public Component {
+public:
+    std::vector<RigidBody2D*> bodies;
+
+protected:
+    void OnPhysicsStep() override {
+        for (RigidBody2D* b : bodies) {
+            Vec2 p = b->position();
+            Vec2 d(3.0f - p.x, 2.0f - p.y);
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len > 1e-5f) b->AddForce(Vec2(d.x / len * kPush, d.y / len * kPush));
+        }
+    }
+};
+
+struct EngineCrowd2D {
+    Engine engine;
+    explicit EngineCrowd2D(int n) {
+        engine.time().fixedDeltaTime = kStep;
+        PhysicsWorld2D::Get().setGravity({0, 0});
+        auto& driver = engine.CreateObject("Driver").AddComponent<CrowdDriver2D>();
+        for (int i = 0; i < n; ++i) {
+            SceneObject& o = engine.CreateObject("Enemy");
+            Vec3 p = GridPosition(i, n, 1.2f);
+            o.transform().setPosition({p.x, p.z, 0});
+            o.AddComponent<CircleCollider2D>(0.5f);
+            auto& b = o.AddComponent<RigidBody2D>();
+            b.setFreezeRotation(true);
+            driver.bodies.push_back(&b);
+        }
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+struct RawCrowd2D {
+    b2World world{b2Vec2(0, 0)};
+    std::vector<b2Body*> bodies;
+    explicit RawCrowd2D(int n) {
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        for (int i = 0; i < n; ++i) {
+            Vec3 p = GridPosition(i, n, 1.2f);
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(p.x, p.z);
+            def.fixedRotation = true;
+            b2Body* b = world.CreateBody(&def);
+            b2FixtureDef f;
+            f.shape = &circle;
+            f.density = 1.0f;
+            f.friction = 0.4f;
+            b->CreateFixture(&f);
+            bodies.push_back(b);
+        }
+    }
+    void Step() {
+        for (b2Body* b : bodies) {
+            b2Vec2 d = b2Vec2(3.0f, 2.0f) - b->GetPosition();
+            float len = d.Length();
+            if (len > 1e-5f) b->ApplyForceToCenter((kPush / len) * d, true);
+        }
+        world.Step(kStep, 8, 3);
+    }
+};
+
+// ---- navigation ----
+
+std::unique_ptr<NavMesh> FlatNavMesh() {
+    std::vector<Vec3> v = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+    return NavMesh::Build(v, {0, 1, 2, 0, 2, 3}, NavMeshSettings{});
+}
+
+// Moves every agent a little toward a point each frame, as a crowd test does.
+class AgentDriver : public Component {
+public:
+    std::vector<NavMeshAgent*> agents;
+
+protected:
+    void OnUpdate() override {
+        for (NavMeshAgent* a : agents) {
+            Vec3 d = Vec3{3, 0, 2} - a->position();
+            d.y = 0;
+            a->Move(d.normalized() * (3.5f * kStep));
+        }
+    }
+};
+
+struct EngineCrowdNav {
+    Engine engine;
+    explicit EngineCrowdNav(int n) {
+        NavigationSystem::Get().setNavMesh(FlatNavMesh());
+        auto& driver = engine.CreateObject("Driver").AddComponent<AgentDriver>();
+        for (int i = 0; i < n; ++i) {
+            SceneObject& o = engine.CreateObject("Agent");
+            o.transform().setPosition(GridPosition(i, n, 1.2f));
+            driver.agents.push_back(&o.AddComponent<NavMeshAgent>());
+        }
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+struct RawCrowdNav {
+    std::unique_ptr<NavMesh> mesh = FlatNavMesh();
+    std::vector<dtPolyRef> refs;
+    std::vector<float> pos;
+    explicit RawCrowdNav(int n) {
+        const float ext[3] = {2, 4, 2};
+        for (int i = 0; i < n; ++i) {
+            Vec3 p = GridPosition(i, n, 1.2f);
+            dtPolyRef ref = 0;
+            float at[3];
+            mesh->query()->findNearestPoly(&p.x, ext, &mesh->filter(), &ref, at);
+            refs.push_back(ref);
+            pos.insert(pos.end(), at, at + 3);
+        }
+    }
+    void Step() {
+        dtNavMeshQuery* q = mesh->query();
+        for (size_t i = 0; i < refs.size(); ++i) {
+            float* p = &pos[3 * i];
+            float dx = 3 - p[0], dz = 2 - p[2];
+            float len = std::sqrt(dx * dx + dz * dz);
+            float s = len > 1e-5f ? 3.5f * kStep / len : 0.0f;
+            float target[3] = {p[0] + dx * s, p[1], p[2] + dz * s};
+            dtPolyRef visited[16];
+            int nvisited = 0;
+            float result[3];
+            q->moveAlongSurface(refs[i], p, target, &mesh->filter(), result, visited, &nvisited, 16);
+            if (nvisited == 0) continue;
+            refs[i] = visited[nvisited - 1];
+            float h = result[1];
+            if (dtStatusSucceed(q->getPolyHeight(refs[i], result, &h))) result[1] = h;
+            p[0] = result[0];
+            p[1] = result[1];
+            p[2] = result[2];
+        }
+    }
+};
+
 }  // namespace
 
-void BenchCrowd2D();
-void BenchCrowdNav();
+void BenchCrowd2D() {
+    for (int n : {1000, 2000, 5000, 10000}) {
+        double engineMs = 0, rawMs = 0;
+        {
+            EngineCrowd2D e(n);
+            RawCrowd2D r(n);
+            CompareMs([&] { e.Step(); }, [&] { r.Step(); }, engineMs, rawMs);
+        }
+        std::printf("crowd2d N=%d ms_per_step=%.3f raw_box2d_ms_per_step=%.3f\n", n, engineMs, rawMs);
+        std::fflush(stdout);
+    }
+}
+
+void BenchCrowdNav() {
+    for (int n : {1000, 2000, 5000, 10000}) {
+        double engineMs = 0, rawMs = 0;
+        {
+            EngineCrowdNav e(n);
+            RawCrowdNav r(n);
+            CompareMs([&] { e.Step(); }, [&] { r.Step(); }, engineMs, rawMs);
+        }
+        std::printf("crowdnav N=%d ms_per_step=%.3f raw_detour_ms_per_step=%.3f\n", n, engineMs, rawMs);
+        std::fflush(stdout);
+    }
+}
 
 int main() {
     for (int n : {1000, 2000, 5000, 10000}) {
@@ -181,6 +352,3 @@ int main() {
     BenchCrowdNav();
     return 0;
 }
-
-void BenchCrowd2D() {}
-void BenchCrowdNav() {}

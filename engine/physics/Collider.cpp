@@ -135,7 +135,9 @@ btCollisionShape* CapsuleCollider::BuildShape(const Vec3& scale) const {
     return new btCapsuleShape(r, cylinder);
 }
 
-MeshCollider::~MeshCollider() = default;
+MeshCollider::~MeshCollider() {
+    delete view_;
+}
 
 btCollisionShape* MeshCollider::BuildShape(const Vec3& scale) const {
     if (!mesh_ || mesh_->indices.size() < 3 || mesh_->vertices.empty()) return new btEmptyShape();
@@ -143,11 +145,12 @@ btCollisionShape* MeshCollider::BuildShape(const Vec3& scale) const {
     for (int i : mesh_->indices)
         if (i < 0 || i >= static_cast<int>(mesh_->vertices.size())) return new btEmptyShape();
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "mesh vertices are read as packed floats");
-    view_ = std::make_unique<btTriangleIndexVertexArray>(
+    delete view_;  // the shapes built on it before are no longer used
+    view_ = new btTriangleIndexVertexArray(
         triangles, const_cast<int*>(mesh_->indices.data()), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh_->vertices.size()), const_cast<float*>(&mesh_->vertices[0].x),
         static_cast<int>(sizeof(Vec3)));
-    auto* shape = new btBvhTriangleMeshShape(view_.get(), true);
+    auto* shape = new btBvhTriangleMeshShape(view_, true);
     if (scale != Vec3::one()) shape->setLocalScaling(ToBt(scale));
     return shape;
 }

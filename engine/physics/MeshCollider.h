@@ -8,6 +8,8 @@
 
 #include "engine/physics/Collider.h"
 
+class btTriangleIndexVertexArray;
+
 namespace eng {
 
 struct TriangleMesh {
@@ -19,7 +21,7 @@ class MeshCollider : public Collider {
 public:
     MeshCollider() = default;
     explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh) : mesh_(std::move(mesh)) {}
-    MeshCollider(const MeshCollider&) = default;
+    MeshCollider(const MeshCollider& o) : Collider(o), mesh_(o.mesh_) {}
     ~MeshCollider() override;
 
     const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
@@ -35,7 +37,7 @@ protected:
 private:
     std::shared_ptr<const TriangleMesh> mesh_;
     // Bullet's index view of the mesh; lives as long as the shape built on it.
-    mutable std::unique_ptr<class btTriangleIndexVertexArray> view_;
+    mutable btTriangleIndexVertexArray* view_ = nullptr;  // owned
 };
 
 }  // namespace eng
