@@ -3,6 +3,11 @@
 // both ends included, before the hurt and death triggers fire.
 #pragma once
 
+namespace eng {
+template <class T>
+class TypeInfo;
+}
+
 struct AnimatorData {
     int MinDamageNumber = 0;
     int MaxDamageNumber = 0;
@@ -12,4 +17,11 @@ struct AnimatorData {
     // Uniform draws over the inclusive ranges (integer draws exclude their upper bound, hence + 1).
     int RandomDamageNumber() const;
     int RandomDeathNumber() const;
+
+    static void Describe(eng::TypeInfo<AnimatorData>& t);
 };
+
+namespace eng {
+template <class T>
+class TypeInfo;
+}

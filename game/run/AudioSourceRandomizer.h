@@ -17,6 +17,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Sequence.h"
 
+namespace eng {
+template <class T>
+class TypeInfo;
+}
+
 class AudioSourceRandomizer final : public eng::Component {
 public:
     std::vector<eng::AudioClipRef> audioClipList;
@@ -27,6 +32,8 @@ public:
 
     // Names currently blocked in single-sound mode (one entry per start not yet released).
     static const std::vector<std::string>& ActiveClips() { return activeClips; }
+
+    static void Describe(eng::TypeInfo<AudioSourceRandomizer>& t);
 
 protected:
     void OnCreate() override;

@@ -8,6 +8,11 @@
 #include "engine/scene/Component.h"
 #include "game/run/AnimatorData.h"
 
+namespace eng {
+template <class T>
+class TypeInfo;
+}
+
 class Character_Base : public eng::Component {
 public:
     float damage = 1;                                  // contact or melee damage this character deals
@@ -18,4 +23,6 @@ public:
     virtual void OnDamage() {}
     virtual void Death() {}
     virtual void OnChangeHP(float /*add_value*/) {}
+
+    static void Describe(eng::TypeInfo<Character_Base>& t);
 };

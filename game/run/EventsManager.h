@@ -18,6 +18,11 @@
 #include "engine/scene/Component.h"
 #include "game/run/EventSignal.h"
 
+namespace eng {
+template <class T>
+class TypeInfo;
+}
+
 class EventsManager final : public eng::Component {
 public:
     // A parameterless callback bound to an object, compared by (object, operation).
@@ -62,6 +67,8 @@ public:
 
     // Registered callbacks for a signal (0 when it has no list).
     size_t slotCount(EventSignal signal) const;
+
+    static void Describe(eng::TypeInfo<EventsManager>& t);
 
 protected:
     void OnCreate() override;

@@ -12,6 +12,11 @@
 #include "engine/scene/Component.h"
 #include "game/run/Character_Base.h"
 
+namespace eng {
+template <class T>
+class TypeInfo;
+}
+
 class HealthController final : public eng::Component {
 public:
     using DamageRecievedEvent = eng::CallbackList<>;
@@ -31,6 +36,8 @@ public:
     void setImmunity(bool value) { immunity = value; }
 
     Character_Base* characterComponent() const { return character.get(); }
+
+    static void Describe(eng::TypeInfo<HealthController>& t);
 
 protected:
     void OnCreate() override;
