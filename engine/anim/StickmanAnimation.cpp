@@ -216,6 +216,7 @@ ControllerRef StickmanAnimation::Build(StickmanRig rig) {
     auto reactions = [&](const char* trigger, const char* number, const char* stateName, int variants,
                          ClipRef (*clip)(StickmanRig, int)) {
         std::vector<int> made;
+        made.reserve(static_cast<size_t>(variants));
         for (int v = 0; v < variants; ++v)
             made.push_back(c->AddState(stateName + std::to_string(v), clip(rig, v)));
         for (int from : {idle, walk}) {
@@ -233,6 +234,7 @@ ControllerRef StickmanAnimation::Build(StickmanRig rig) {
         reactions("Attack", "AttackNumber", "Attack", kAttackVariants, &StickmanAnimation::Attack);
 
     std::vector<int> deaths;
+    deaths.reserve(kDeathVariants);
     for (int v = 0; v < kDeathVariants; ++v)
         deaths.push_back(c->AddState("Death" + std::to_string(v), Death(rig, v)));
     for (int v = 0; v < kDeathVariants; ++v)
