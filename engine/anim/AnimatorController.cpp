@@ -100,24 +100,44 @@ std::string AnimatorController::Validate() const {
     if (defaultState < 0 || defaultState >= static_cast<int>(states.size()))
         return where + "default state " + std::to_string(defaultState) + " does not exist";
     auto checkTransition = [&](const AnimatorTransition& t, const std::string& from) -> std::string {
-        if (t.destination < 0 || t.destination >= static_cast<int>(states.size()))
-            return where + "transition from " + from + " goes to missing state " +
-                   std::to_string(t.destination);
+        std::string e = where;
+        e += "transition from ";
+        e += from;
+        if (t.destination < 0 || t.destination >= static_cast<int>(states.size())) {
+            e += " goes to missing state ";
+            e += std::to_string(t.destination);
+            return e;
+        }
         for (const AnimatorCondition& c : t.conditions) {
             int p = FindParameter(c.parameter);
-            if (p < 0)
-                return where + "transition from " + from + " tests unknown parameter '" + c.parameter + "'";
+            if (p < 0) {
+                e += " tests unknown parameter '";
+                e += c.parameter;
+                e += "'";
+                return e;
+            }
             AnimatorParameterKind k = parameters[static_cast<size_t>(p)].kind;
-            if (!ModeFits(c.mode, k))
-                return where + "transition from " + from + " tests " + ToString(k) + " parameter '" +
-                       c.parameter + "' with " + ModeName(c.mode);
+            if (!ModeFits(c.mode, k)) {
+                e += " tests ";
+                e += ToString(k);
+                e += " parameter '";
+                e += c.parameter;
+                e += "' with ";
+                e += ModeName(c.mode);
+                return e;
+            }
         }
         return {};
     };
     for (const AnimatorState& s : states) {
         if (!s.clip) return where + "state '" + s.name + "' has no clip";
         std::string clipError = s.clip->Validate();
-        if (!clipError.empty()) return where + "state '" + s.name + "': " + clipError;
+        if (!clipError.empty()) {
+            std::string e = where + "state '" + s.name;
+            e += "': ";
+            e += clipError;
+            return e;
+        }
         for (const AnimatorTransition& t : s.transitions) {
             std::string e = checkTransition(t, "state '" + s.name + "'");
             if (!e.empty()) return e;

@@ -89,7 +89,8 @@ public:
     AnimatorController() = default;
     explicit AnimatorController(std::string controllerName) : name(std::move(controllerName)) {}
 
-    // Builder helpers. AddState returns the new state's index.
+    // Builder helpers. AddState returns the new state's index; a transition reference returned here
+    // stays valid until the next transition is added to the same list.
     void AddParameter(std::string parameterName, AnimatorParameterKind kind);
     int AddState(std::string stateName, ClipRef clip, float speed = 1.0f);
     AnimatorTransition& AddTransition(int from, int to);

@@ -150,8 +150,9 @@ ClipRef StickmanAnimation::Death(StickmanRig rig, int variant) {
     Keys(*c, rig, B::kUpperArmL, 12, [&](float p) { return Vec3{0, 0, -6.0f - 70.0f * EaseTo(p, 0.7f)}; });
     Keys(*c, rig, B::kUpperArmR, 12, [&](float p) { return Vec3{0, 0, 6.0f + 70.0f * EaseTo(p, 0.7f)}; });
     Keys(*c, rig, B::kHead, 12, [&](float p) { return Vec3{0.3f * fall * Bump(p), 0, 0}; });
+    // Only the machine that owns the hips moves the body.
     float slide = variant % 2 == 0 ? -0.35f : 0.25f;
-    for (int i = 0; i <= 6; ++i) {
+    for (int i = 0; i <= 6 && InRig(rig, B::kHips); ++i) {
         float p = static_cast<float>(i) / 6.0f;
         c->AddRootMotionKey(p * c->length, {0, 0, slide * EaseTo(p, 0.75f)});
     }
@@ -216,6 +217,7 @@ ControllerRef StickmanAnimation::Build(StickmanRig rig) {
     auto reactions = [&](const char* trigger, const char* number, const char* stateName, int variants,
                          ClipRef (*clip)(StickmanRig, int)) {
         std::vector<int> made;
+        made.reserve(static_cast<size_t>(variants));
         for (int v = 0; v < variants; ++v)
             made.push_back(c->AddState(stateName + std::to_string(v), clip(rig, v)));
         for (int from : {idle, walk}) {
@@ -233,6 +235,7 @@ ControllerRef StickmanAnimation::Build(StickmanRig rig) {
         reactions("Attack", "AttackNumber", "Attack", kAttackVariants, &StickmanAnimation::Attack);
 
     std::vector<int> deaths;
+    deaths.reserve(kDeathVariants);
     for (int v = 0; v < kDeathVariants; ++v)
         deaths.push_back(c->AddState("Death" + std::to_string(v), Death(rig, v)));
     for (int v = 0; v < kDeathVariants; ++v)

@@ -11,7 +11,8 @@
 //   Idle/Walk -> Hurt<n> on "Damage" with "DamageNumber" == n (other numbers play Hurt0), back to Idle
 //   when the clip ends; any state -> Death<n> on "Death" with "DeathNumber" (other numbers: Death0),
 //   which is final; Idle/Walk -> Attack<n> on "Attack" with "AttackNumber" (full and upper body only),
-//   back to Idle when the clip ends. Death moves the body back a little through root motion.
+//   back to Idle when the clip ends. The full- and lower-body deaths move the body back a little
+//   through root motion.
 #pragma once
 
 #include "engine/anim/AnimatorController.h"

@@ -72,9 +72,11 @@ private:
         Slot* slot;
         Engine* engine;
     };
+    // Never destroyed, so that components outliving static destruction (an engine held in a
+    // static) can still take themselves off the list.
     static std::vector<Entry>& Entries() {
-        static std::vector<Entry> entries;
-        return entries;
+        static auto* entries = new std::vector<Entry>();
+        return *entries;
     }
 };
 

@@ -122,8 +122,8 @@ Mesh Sphere(float radius, int segments, int rings) {
     std::vector<Vec2> profile, normals;
     for (int r = 0; r <= rings; ++r) {
         float phi = -0.5f * kPi + kPi * static_cast<float>(r) / static_cast<float>(rings);
-        profile.push_back({std::cos(phi) * radius, std::sin(phi) * radius});
-        normals.push_back({std::cos(phi), std::sin(phi)});
+        profile.emplace_back(std::cos(phi) * radius, std::sin(phi) * radius);
+        normals.emplace_back(std::cos(phi), std::sin(phi));
     }
     Revolve(b, profile, normals, segments, 0.0f, 1.0f);
     return b.Finish("Sphere");
@@ -138,13 +138,13 @@ Mesh Capsule(float radius, float height, int segments, int rings) {
     std::vector<Vec2> profile, normals;
     for (int r = 0; r <= rings; ++r) {  // bottom cap, pole to equator
         float phi = -0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings);
-        profile.push_back({std::cos(phi) * radius, -half + std::sin(phi) * radius});
-        normals.push_back({std::cos(phi), std::sin(phi)});
+        profile.emplace_back(std::cos(phi) * radius, -half + std::sin(phi) * radius);
+        normals.emplace_back(std::cos(phi), std::sin(phi));
     }
     for (int r = 0; r <= rings; ++r) {  // top cap, equator to pole
         float phi = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings);
-        profile.push_back({std::cos(phi) * radius, half + std::sin(phi) * radius});
-        normals.push_back({std::cos(phi), std::sin(phi)});
+        profile.emplace_back(std::cos(phi) * radius, half + std::sin(phi) * radius);
+        normals.emplace_back(std::cos(phi), std::sin(phi));
     }
     Revolve(b, profile, normals, segments, 0.0f, 1.0f);
     return b.Finish("Capsule");

@@ -1,0 +1,25 @@
+#include "engine/fx/ParticleSimulation.h"
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/scene/Engine.h"
+
+namespace eng {
+
+ParticleSimulation& ParticleSimulation::Install(Engine& engine) {
+    if (auto* s = engine.GetSystem<ParticleSimulation>()) return *s;
+    return engine.AddSystem<ParticleSimulation>();
+}
+
+void ParticleSimulation::OnPhysicsSimulate(float step) {
+    // Collision listeners may create, disable or destroy systems: walk handles to a copy of the list.
+    EnabledList<ParticleSystem>::Snapshot(snapshot_);
+    handles_.assign(snapshot_.begin(), snapshot_.end());
+    const ParticleCollisionQuery* q = query_ ? &query_ : nullptr;
+    for (Handle<ParticleSystem>& h : handles_) {
+        ParticleSystem* ps = h.get();
+        if (!ps || !ps->isActiveAndEnabled() || ps->isBeingDestroyed()) continue;
+        ps->Simulate(step, q);
+    }
+}
+
+}  // namespace eng
