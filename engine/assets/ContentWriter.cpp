@@ -76,8 +76,10 @@ public:
             const SceneObject* object = dynamic_cast<SceneObject*>(&target);
             const Component* component = nullptr;
             if (!object) {
-                if (auto* t = dynamic_cast<Transform*>(&target)) object = &t->object();
-                else if ((component = dynamic_cast<Component*>(&target))) object = &component->object();
+                if (auto* t = dynamic_cast<Transform*>(&target))
+                    object = &t->object();
+                else if ((component = dynamic_cast<Component*>(&target)))
+                    object = &component->object();
             }
             if (!object) return std::nullopt;
             auto it = paths_.find(object);
@@ -98,7 +100,8 @@ public:
         return o;
     }
 
-    static std::function<std::optional<Json>(JsonWriter&, const TypeDesc&, const std::shared_ptr<const void>&)>
+    static std::function<std::optional<Json>(JsonWriter&, const TypeDesc&,
+                                             const std::shared_ptr<const void>&)>
     AssetHook(const AssetLibrary* library, bool dump) {
         return [library, dump](JsonWriter& w, const TypeDesc& type,
                                const std::shared_ptr<const void>& asset) -> std::optional<Json> {
@@ -110,7 +113,8 @@ public:
         };
     }
 
-    std::optional<Json> Fail(const std::string& object, const std::string& field, const std::string& message) {
+    std::optional<Json> Fail(const std::string& object, const std::string& field,
+                             const std::string& message) {
         error.object = object;
         error.field = field;
         error.message = message;
@@ -127,7 +131,8 @@ private:
 
 }  // namespace
 
-std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library, ContentError* error) {
+std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library,
+                                  ContentError* error) {
     TreeWriter w(&library, false);
     w.Index(tmpl.root(), "");
     std::optional<Json> root = w.Object(tmpl.root());
@@ -150,7 +155,9 @@ std::optional<Json> WriteAsset(Instance asset, const AssetLibrary& library, Cont
     JsonWriter w(std::move(o));
     Json fields = w.WriteFields(asset);
     if (w.failed()) {
-        if (error) *error = {library.PathOf(asset.ptr), 0, "", asset.type->name() + "." + w.errorMember(), w.error()};
+        if (error)
+            *error = {library.PathOf(asset.ptr), 0, "", asset.type->name() + "." + w.errorMember(),
+                      w.error()};
         return std::nullopt;
     }
     Json j = Json::object();
