@@ -1,6 +1,7 @@
 #include "engine/assets/ContentWriter.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -12,8 +13,13 @@ namespace eng::ContentWriter {
 namespace {
 
 std::string GlobalPath(const SceneObject& o) {
-    std::string p = o.name();
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    std::vector<const std::string*> names{&o.name()};
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) names.push_back(&t->object().name());
+    std::string p;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!p.empty()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

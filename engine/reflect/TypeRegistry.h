@@ -363,8 +363,8 @@ class TypeInfo final : public TypeDesc {
 public:
     TypeInfo();
 
-    TypeInfo& Name(std::string name) {
-        name_ = std::move(name);
+    TypeInfo& Name(std::string_view name) {
+        name_ = std::string(name);
         return *this;
     }
 
@@ -484,8 +484,8 @@ template <class E>
 class EnumInfo final : public TypeDesc {
 public:
     EnumInfo();
-    EnumInfo& Name(std::string name) {
-        name_ = std::move(name);
+    EnumInfo& Name(std::string_view name) {
+        name_ = std::string(name);
         return *this;
     }
     EnumInfo& Value(std::string name, E value) {

@@ -168,18 +168,30 @@ std::string Value::ToString() const {
     return "";
 }
 
-#define ARENA_SAME_KIND(Fn, T)            \
-    bool Value::Fn(T& out) const {        \
-        const T* p = std::get_if<T>(&v_); \
-        if (!p) return false;             \
-        out = *p;                         \
-        return true;                      \
-    }
-ARENA_SAME_KIND(ToVec2, Vec2)
-ARENA_SAME_KIND(ToVec3, Vec3)
-ARENA_SAME_KIND(ToQuat, Quat)
-ARENA_SAME_KIND(ToColor, Color)
-ARENA_SAME_KIND(ToLayerMask, LayerMask)
-#undef ARENA_SAME_KIND
+namespace {
+template <class T, class V>
+bool SameKind(const V& v, T& out) {
+    const T* p = std::get_if<T>(&v);
+    if (!p) return false;
+    out = *p;
+    return true;
+}
+}  // namespace
+
+bool Value::ToVec2(Vec2& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToVec3(Vec3& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToQuat(Quat& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToColor(Color& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToLayerMask(LayerMask& out) const {
+    return SameKind(v_, out);
+}
 
 }  // namespace eng
