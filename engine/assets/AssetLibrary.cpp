@@ -86,11 +86,13 @@ bool CheckKeys(AssetLibrary& lib, const std::string& name, const Json& j,
 
 TemplateRef AssetLibrary::ReadTemplate(const Json& file, const std::string& name) {
     if (!CheckKeys(*this, name, file, {"root"}, "template")) return nullptr;
-    auto tmpl = std::make_shared<ObjectTemplate>("Template");
+    const Json& root = file["root"];
+    const bool named = root.is_object() && root.contains("name") && root["name"].is_string();
+    auto tmpl = std::make_shared<ObjectTemplate>(named ? root["name"].get<std::string>() : "Template");
     ObjectTreeReader reader(*this, name, [&tmpl](const std::string& n, SceneObject* parent) -> SceneObject& {
         return tmpl->CreateObject(n, parent);
     });
-    if (!reader.ReadObject(file["root"], nullptr, &tmpl->root()) || !reader.ResolveReferences()) {
+    if (!reader.ReadObject(root, nullptr, &tmpl->root()) || !reader.ResolveReferences()) {
         Fail(reader.error());
         return nullptr;
     }

@@ -613,6 +613,8 @@ requires detail::IsVector<T>::value || detail::IsArray<T>::value || detail::IsHa
         std::unique_ptr<TypeDesc> d;
         if constexpr (detail::IsVector<T>::value) {
             using E = typename T::value_type;
+            static_assert(!std::is_same_v<E, bool>,
+                          "std::vector<bool> has no addressable elements; use std::vector<int> or a record");
             d = detail::MakeBareDesc(TypeKind::List, typeid(T));
             Fill(*d, TypeOf<E>(), 0, "List<" + TypeOf<E>()->name() + ">");
             TypeOps& ops = Ops(*d);
