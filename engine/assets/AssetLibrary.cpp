@@ -26,7 +26,8 @@ bool AssetLibrary::Normalize(std::string_view path, std::string& out) {
     fs::path p = fs::path(std::string(path)).lexically_normal();
     if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory() || p.empty() ||
         *p.begin() == "..")
-        return Fail({std::string(path), 0, "", "", "asset paths are relative paths inside the content folder"});
+        return Fail(
+            {std::string(path), 0, "", "", "asset paths are relative paths inside the content folder"});
     out = p.generic_string();
     return true;
 }
@@ -49,7 +50,8 @@ bool AssetLibrary::ReadJson(std::string_view path, Json& out) {
         // nlohmann's text starts with its own "[json.exception.parse_error.101] parse error at ...".
         std::string what = e.what();
         size_t colon = what.find(": ", what.find("parse error"));
-        return Fail({rel, line, "", "", "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))});
+        return Fail({rel, line, "", "",
+                     "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))});
     }
     return true;
 }
@@ -60,16 +62,17 @@ std::string AssetLibrary::PathOf(const void* asset) const {
 }
 
 namespace {
-bool CheckKeys(AssetLibrary& lib, const std::string& name, const Json& j, std::initializer_list<const char*> keys,
-               const char* kind) {
+bool CheckKeys(AssetLibrary& lib, const std::string& name, const Json& j,
+               std::initializer_list<const char*> keys, const char* kind) {
     if (!j.is_object())
         return lib.Fail({name, 0, "", "", "a content file is a JSON object, got " + DescribeJson(j)});
     auto kindIt = j.find("kind");
     if (kindIt == j.end() || !kindIt->is_string())
         return lib.Fail({name, 0, "", "kind", "missing \"kind\" (asset, template or scene)"});
     if (kindIt->get<std::string>() != kind)
-        return lib.Fail({name, 0, "", "kind", "expected a " + std::string(kind) + " file, got \"" +
-                                                  kindIt->get<std::string>() + "\""});
+        return lib.Fail(
+            {name, 0, "", "kind",
+             "expected a " + std::string(kind) + " file, got \"" + kindIt->get<std::string>() + "\""});
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = it.key() == "kind";
         for (const char* k : keys) ok = ok || it.key() == k;
@@ -83,18 +86,21 @@ bool CheckKeys(AssetLibrary& lib, const std::string& name, const Json& j, std::i
 
 TemplateRef AssetLibrary::ReadTemplate(const Json& file, const std::string& name) {
     if (!CheckKeys(*this, name, file, {"root"}, "template")) return nullptr;
-    auto tmpl = std::make_shared<ObjectTemplate>("Template");
+    const Json& root = file["root"];
+    const bool named = root.is_object() && root.contains("name") && root["name"].is_string();
+    auto tmpl = std::make_shared<ObjectTemplate>(named ? root["name"].get<std::string>() : "Template");
     ObjectTreeReader reader(*this, name, [&tmpl](const std::string& n, SceneObject* parent) -> SceneObject& {
         return tmpl->CreateObject(n, parent);
     });
-    if (!reader.ReadObject(file["root"], nullptr, &tmpl->root()) || !reader.ResolveReferences()) {
+    if (!reader.ReadObject(root, nullptr, &tmpl->root()) || !reader.ResolveReferences()) {
         Fail(reader.error());
         return nullptr;
     }
     return tmpl;
 }
 
-std::shared_ptr<const void> AssetLibrary::ReadAsset(const Json& file, const TypeDesc& type, const std::string& name) {
+std::shared_ptr<const void> AssetLibrary::ReadAsset(const Json& file, const TypeDesc& type,
+                                                    const std::string& name) {
     if (!CheckKeys(*this, name, file, {"type", "fields"}, "asset")) return nullptr;
     if (!file["type"].is_string()) return Fail({name, 0, "", "type", "expected a type name string"}), nullptr;
     const std::string typeName = file["type"].get<std::string>();
@@ -123,19 +129,23 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
     if (auto it = cache_.find(rel); it != cache_.end()) {
         const Entry& e = it->second;
         bool fits = type ? e.type && e.type->IsA(type) : !e.type;
-        if (!fits) return Fail({rel, 0, "", "", "already loaded as a " + (e.type ? e.type->name() : std::string("template")) +
-                                                    ", not a " + wantedName}),
+        if (!fits)
+            return Fail({rel, 0, "", "",
+                         "already loaded as a " + (e.type ? e.type->name() : std::string("template")) +
+                             ", not a " + wantedName}),
                    nullptr;
         return AsType(rel, e, type);
     }
-    if (loading_.count(rel)) return Fail({rel, 0, "", "", "the file refers back to itself through its references"}), nullptr;
+    if (loading_.count(rel))
+        return Fail({rel, 0, "", "", "the file refers back to itself through its references"}), nullptr;
     loading_.insert(rel);
     std::shared_ptr<const void> result;
     const TypeDesc* loadedType = type;
     if (type && type->assetLoader()) {
         std::string why;
         std::error_code ec;
-        if (!fs::exists(root_ / rel, ec)) Fail({rel, 0, "", "", "no such file in the content folder"});
+        if (!fs::exists(root_ / rel, ec))
+            Fail({rel, 0, "", "", "no such file in the content folder"});
         else if (!(result = type->assetLoader()((root_ / rel).string(), why)))
             Fail({rel, 0, "", "", why.empty() ? "cannot load the " + type->name() : why});
     } else {
@@ -165,7 +175,8 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
     return AsType(rel, it->second, type);
 }
 
-std::shared_ptr<const void> AssetLibrary::AsType(const std::string& rel, const Entry& e, const TypeDesc* type) {
+std::shared_ptr<const void> AssetLibrary::AsType(const std::string& rel, const Entry& e,
+                                                 const TypeDesc* type) {
     if (!type || e.type == type) return e.ptr;
     auto p = std::shared_ptr<const void>(e.ptr, e.type->Upcast(const_cast<void*>(e.ptr.get()), type));
     paths_.emplace(p.get(), rel);

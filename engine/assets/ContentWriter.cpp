@@ -1,6 +1,7 @@
 #include "engine/assets/ContentWriter.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -12,8 +13,13 @@ namespace eng::ContentWriter {
 namespace {
 
 std::string GlobalPath(const SceneObject& o) {
-    std::string p = o.name();
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    std::vector<const std::string*> names{&o.name()};
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) names.push_back(&t->object().name());
+    std::string p;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!p.empty()) p += '/';
+        p += **it;
+    }
     return p;
 }
 
@@ -76,8 +82,10 @@ public:
             const SceneObject* object = dynamic_cast<SceneObject*>(&target);
             const Component* component = nullptr;
             if (!object) {
-                if (auto* t = dynamic_cast<Transform*>(&target)) object = &t->object();
-                else if ((component = dynamic_cast<Component*>(&target))) object = &component->object();
+                if (auto* t = dynamic_cast<Transform*>(&target))
+                    object = &t->object();
+                else if ((component = dynamic_cast<Component*>(&target)))
+                    object = &component->object();
             }
             if (!object) return std::nullopt;
             auto it = paths_.find(object);
@@ -98,7 +106,8 @@ public:
         return o;
     }
 
-    static std::function<std::optional<Json>(JsonWriter&, const TypeDesc&, const std::shared_ptr<const void>&)>
+    static std::function<std::optional<Json>(JsonWriter&, const TypeDesc&,
+                                             const std::shared_ptr<const void>&)>
     AssetHook(const AssetLibrary* library, bool dump) {
         return [library, dump](JsonWriter& w, const TypeDesc& type,
                                const std::shared_ptr<const void>& asset) -> std::optional<Json> {
@@ -110,7 +119,8 @@ public:
         };
     }
 
-    std::optional<Json> Fail(const std::string& object, const std::string& field, const std::string& message) {
+    std::optional<Json> Fail(const std::string& object, const std::string& field,
+                             const std::string& message) {
         error.object = object;
         error.field = field;
         error.message = message;
@@ -127,7 +137,8 @@ private:
 
 }  // namespace
 
-std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library, ContentError* error) {
+std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library,
+                                  ContentError* error) {
     TreeWriter w(&library, false);
     w.Index(tmpl.root(), "");
     std::optional<Json> root = w.Object(tmpl.root());
@@ -150,7 +161,9 @@ std::optional<Json> WriteAsset(Instance asset, const AssetLibrary& library, Cont
     JsonWriter w(std::move(o));
     Json fields = w.WriteFields(asset);
     if (w.failed()) {
-        if (error) *error = {library.PathOf(asset.ptr), 0, "", asset.type->name() + "." + w.errorMember(), w.error()};
+        if (error)
+            *error = {library.PathOf(asset.ptr), 0, "", asset.type->name() + "." + w.errorMember(),
+                      w.error()};
         return std::nullopt;
     }
     Json j = Json::object();

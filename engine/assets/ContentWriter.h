@@ -23,7 +23,8 @@ class SceneObject;
 namespace ContentWriter {
 
 // {"kind": "template", "root": <object>}; nullopt with `error` filled on failure.
-std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library, ContentError* error);
+std::optional<Json> WriteTemplate(const ObjectTemplate& tmpl, const AssetLibrary& library,
+                                  ContentError* error);
 // {"kind": "asset", "type": ..., "fields": {...}}
 std::optional<Json> WriteAsset(Instance asset, const AssetLibrary& library, ContentError* error);
 // {"kind": "scene", "name": ..., "objects": [...]} of the scene's objects (inactive ones included).

@@ -6,7 +6,8 @@
 namespace eng {
 
 JsonReader::Options ContentReaderOptions(
-    AssetLibrary& library, std::function<bool(JsonReader&, const Json&, const TypeDesc&, void*)> onReference) {
+    AssetLibrary& library,
+    std::function<bool(JsonReader&, const Json&, const TypeDesc&, void*)> onReference) {
     JsonReader::Options o;
     o.strictMembers = true;
     o.reference = std::move(onReference);
@@ -60,12 +61,14 @@ SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = node.begin(); it != node.end(); ++it) {
-        static const char* known[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
+        static const char* known[] = {"name",      "tag",        "layer",   "active",
+                                      "transform", "components", "children"};
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) {
-            Fail(path, it.key(), "unknown object key (expected one of name, tag, layer, active, transform, "
-                                 "components, children)");
+            Fail(path, it.key(),
+                 "unknown object key (expected one of name, tag, layer, active, transform, "
+                 "components, children)");
             return nullptr;
         }
     }
@@ -77,7 +80,8 @@ SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const
     // Object settings through the registry, as the engine names them.
     JsonReader values(ContentReaderOptions(library_, nullptr));
     if (auto it = node.find("tag"); it != node.end()) {
-        if (!it->is_string()) return Fail(path, "tag", "expected a string, got " + DescribeJson(*it)), nullptr;
+        if (!it->is_string())
+            return Fail(path, "tag", "expected a string, got " + DescribeJson(*it)), nullptr;
         o.setTag(it->get<std::string>());
     }
     if (auto it = node.find("layer"); it != node.end()) {
@@ -93,24 +97,28 @@ SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const
         }
     }
     if (auto it = node.find("components"); it != node.end()) {
-        if (!it->is_array()) return Fail(path, "components", "expected an array, got " + DescribeJson(*it)), nullptr;
+        if (!it->is_array())
+            return Fail(path, "components", "expected an array, got " + DescribeJson(*it)), nullptr;
         for (size_t i = 0; i < it->size(); ++i)
             if (!ReadComponent(o, path, (*it)[i], i)) return nullptr;
     }
     if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) return Fail(path, "children", "expected an array, got " + DescribeJson(*it)), nullptr;
+        if (!it->is_array())
+            return Fail(path, "children", "expected an array, got " + DescribeJson(*it)), nullptr;
         for (const Json& child : *it)
             if (!Read(child, &o, path, nullptr)) return nullptr;
     }
     // Last, so that the object's components were added to an active object as written.
     if (auto it = node.find("active"); it != node.end()) {
-        if (!it->is_boolean()) return Fail(path, "active", "expected a boolean, got " + DescribeJson(*it)), nullptr;
+        if (!it->is_boolean())
+            return Fail(path, "active", "expected a boolean, got " + DescribeJson(*it)), nullptr;
         o.SetActive(it->get<bool>());
     }
     return &o;
 }
 
-bool ObjectTreeReader::ReadComponent(SceneObject& o, const std::string& path, const Json& entry, size_t index) {
+bool ObjectTreeReader::ReadComponent(SceneObject& o, const std::string& path, const Json& entry,
+                                     size_t index) {
     const std::string where = "components[" + std::to_string(index) + "]";
     if (!entry.is_object()) return Fail(path, where, "expected an object, got " + DescribeJson(entry));
     auto typeIt = entry.find("type");
@@ -133,8 +141,9 @@ bool ObjectTreeReader::ReadComponent(SceneObject& o, const std::string& path, co
             if (!j.is_object() || !j.contains("object") || !j["object"].is_string() ||
                 j.size() != (j.contains("component") ? 2u : 1u) ||
                 (j.contains("component") && !j["component"].is_string())) {
-                r.Fail("expected a reference {\"object\": \"path\"[, \"component\": \"Type\"]} or null, got " +
-                       DescribeJson(j));
+                r.Fail(
+                    "expected a reference {\"object\": \"path\"[, \"component\": \"Type\"]} or null, got " +
+                    DescribeJson(j));
                 return false;
             }
             if (t.kind() == TypeKind::ObjectRef && j.contains("component")) {

@@ -43,7 +43,8 @@ private:
         const TypeDesc* type;
         void* handle;
     };
-    SceneObject* Read(const Json& node, SceneObject* parent, const std::string& parentPath, SceneObject* existing);
+    SceneObject* Read(const Json& node, SceneObject* parent, const std::string& parentPath,
+                      SceneObject* existing);
     bool ReadComponent(SceneObject& o, const std::string& path, const Json& entry, size_t index);
     bool Fail(std::string object, std::string field, std::string message);
 
@@ -58,7 +59,6 @@ private:
 // Reader options for values inside content files: asset references through the library, scene
 // references recorded with `onReference` (null when the file kind allows none).
 JsonReader::Options ContentReaderOptions(
-    AssetLibrary& library,
-    std::function<bool(JsonReader&, const Json&, const TypeDesc&, void*)> onReference);
+    AssetLibrary& library, std::function<bool(JsonReader&, const Json&, const TypeDesc&, void*)> onReference);
 
 }  // namespace eng

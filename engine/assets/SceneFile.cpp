@@ -29,7 +29,8 @@ bool RegisterSceneFile(Engine& engine, AssetLibrary& library, std::string_view p
 bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene, const std::string& file,
                        std::string* sceneName) {
     auto j = std::make_shared<const Json>(scene);
-    if (!j->is_object()) return library.Fail({file, 0, "", "", "a content file is a JSON object, got " + DescribeJson(*j)});
+    if (!j->is_object())
+        return library.Fail({file, 0, "", "", "a content file is a JSON object, got " + DescribeJson(*j)});
     for (auto it = j->begin(); it != j->end(); ++it)
         if (it.key() != "kind" && it.key() != "name" && it.key() != "objects")
             return library.Fail({file, 0, "", it.key(), "unknown key in a scene file"});
@@ -43,9 +44,10 @@ bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene,
     // The check: build it once as prototypes, which run no component code.
     {
         ObjectTemplate check("SceneCheck");
-        bool ok = BuildObjects(library, file, (*j)["objects"], [&check](const std::string& n, SceneObject* parent) -> SceneObject& {
-            return check.CreateObject(n, parent);
-        });
+        bool ok = BuildObjects(library, file, (*j)["objects"],
+                               [&check](const std::string& n, SceneObject* parent) -> SceneObject& {
+                                   return check.CreateObject(n, parent);
+                               });
         if (!ok) return false;
     }
 
@@ -53,9 +55,10 @@ bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene,
     AssetLibrary* lib = &library;
     engine.RegisterScene(name, [j, file, lib](Scene&) {
         Engine& e = Engine::Current();
-        bool ok = BuildObjects(*lib, file, (*j)["objects"], [&e](const std::string& n, SceneObject* parent) -> SceneObject& {
-            return e.CreateObject(n, parent ? &parent->transform() : nullptr);
-        });
+        bool ok = BuildObjects(*lib, file, (*j)["objects"],
+                               [&e](const std::string& n, SceneObject* parent) -> SceneObject& {
+                                   return e.CreateObject(n, parent ? &parent->transform() : nullptr);
+                               });
         // Checked at registration; only a changed asset on disk could fail here.
         if (!ok) Log::Error(lib->lastError().ToString());
     });

@@ -130,7 +130,8 @@ void PreferenceStore::MoveAside(const std::string& reason) {
     if (ec) {
         keepFile_ = true;
         Log::Warning("Preference store '" + file_.string() + "' is unusable (" + reason +
-                     ") and could not be moved aside (" + ec.message() + "); starting empty, saving disabled");
+                     ") and could not be moved aside (" + ec.message() +
+                     "); starting empty, saving disabled");
         return;
     }
     Log::Warning("Preference store '" + file_.string() + "' is unusable (" + reason + "); moved to '" +

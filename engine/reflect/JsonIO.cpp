@@ -8,15 +8,23 @@ namespace eng {
 
 std::string DescribeJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number with a fraction";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array of " + std::to_string(j.size());
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported JSON value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number with a fraction";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array of " + std::to_string(j.size());
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported JSON value";
     }
 }
 
@@ -30,6 +38,14 @@ Json FloatToJson(float v) {
 }
 
 namespace {
+// "[i]" (built by appending: GCC 12 misreports "[" + std::to_string(i) under -Wrestrict).
+std::string IndexPart(size_t i) {
+    std::string s = "[";
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 std::string JoinPath(const std::vector<std::string>& path) {
     std::string out;
     for (const std::string& p : path) {
@@ -41,22 +57,37 @@ std::string JoinPath(const std::vector<std::string>& path) {
 
 std::string KindWord(const TypeDesc& t) {
     switch (t.kind()) {
-        case TypeKind::Bool: return "a boolean";
-        case TypeKind::Int: return "an integer";
-        case TypeKind::Float: return "a number";
-        case TypeKind::Text: return "a string";
-        case TypeKind::Enum: return "a " + t.name() + " name";
-        case TypeKind::Vec2: return "an array of 2 numbers";
-        case TypeKind::Vec3: return "an array of 3 numbers";
-        case TypeKind::Quat: return "an array of 4 numbers (x, y, z, w) or {\"euler\": [x, y, z]}";
-        case TypeKind::Color: return "an array of 3 or 4 numbers";
-        case TypeKind::LayerMask: return "an integer layer mask";
-        case TypeKind::List: return "an array";
-        case TypeKind::Array: return "an array of " + std::to_string(t.arraySize()) + " elements";
+        case TypeKind::Bool:
+            return "a boolean";
+        case TypeKind::Int:
+            return "an integer";
+        case TypeKind::Float:
+            return "a number";
+        case TypeKind::Text:
+            return "a string";
+        case TypeKind::Enum:
+            return "a " + t.name() + " name";
+        case TypeKind::Vec2:
+            return "an array of 2 numbers";
+        case TypeKind::Vec3:
+            return "an array of 3 numbers";
+        case TypeKind::Quat:
+            return "an array of 4 numbers (x, y, z, w) or {\"euler\": [x, y, z]}";
+        case TypeKind::Color:
+            return "an array of 3 or 4 numbers";
+        case TypeKind::LayerMask:
+            return "an integer layer mask";
+        case TypeKind::List:
+            return "an array";
+        case TypeKind::Array:
+            return "an array of " + std::to_string(t.arraySize()) + " elements";
         case TypeKind::Record:
-        case TypeKind::Component: return "an object";
-        case TypeKind::SharedRecord: return "an object or null";
-        default: return "a reference";
+        case TypeKind::Component:
+            return "an object";
+        case TypeKind::SharedRecord:
+            return "an object or null";
+        default:
+            return "a reference";
     }
 }
 }  // namespace
@@ -196,7 +227,7 @@ bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
             if (type.ops().resize) type.ops().resize(p, j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size() && ok; ++i) {
-                path_.push_back("[" + std::to_string(i) + "]");
+                path_.push_back(IndexPart(i));
                 ok = Read(*type.element(), type.ops().at(p, i), j[i]);
                 path_.pop_back();
             }
@@ -241,7 +272,9 @@ bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
                 return false;
             }
             return options_.asset(*this, j, type, p);
-        case TypeKind::Opaque: Fail(type.name() + " cannot be read from JSON"); return false;
+        case TypeKind::Opaque:
+            Fail(type.name() + " cannot be read from JSON");
+            return false;
     }
     return false;
 }
@@ -261,11 +294,13 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
             ok = Read(*f->type, f->Address(owner), it.value());
         } else if (const PropertyInfo* prop = target.type->FindProperty(key); prop && prop->writable()) {
             // Scene references are fixed up at their address later, which a property does not have.
-            bool sceneRef = prop->type->kind() == TypeKind::ObjectRef || prop->type->kind() == TypeKind::ComponentRef;
+            bool sceneRef =
+                prop->type->kind() == TypeKind::ObjectRef || prop->type->kind() == TypeKind::ComponentRef;
             void* owner = target.type->Upcast(target.ptr, prop->owner);
             void* tmp = prop->type->CreateValue();
             if (!tmp || (sceneRef && !it.value().is_null())) {
-                Fail(sceneRef ? "a reference can only be given to a field" : "property cannot be set from JSON");
+                Fail(sceneRef ? "a reference can only be given to a field"
+                              : "property cannot be set from JSON");
                 ok = false;
             } else {
                 prop->get(owner, tmp);
@@ -300,10 +335,14 @@ Json JsonWriter::Write(const TypeDesc& type, const void* p) {
         return a;
     };
     switch (type.kind()) {
-        case TypeKind::Bool: return *static_cast<const bool*>(p);
-        case TypeKind::Int: return *static_cast<const int*>(p);
-        case TypeKind::Float: return FloatToJson(*static_cast<const float*>(p));
-        case TypeKind::Text: return *static_cast<const std::string*>(p);
+        case TypeKind::Bool:
+            return *static_cast<const bool*>(p);
+        case TypeKind::Int:
+            return *static_cast<const int*>(p);
+        case TypeKind::Float:
+            return FloatToJson(*static_cast<const float*>(p));
+        case TypeKind::Text:
+            return *static_cast<const std::string*>(p);
         case TypeKind::Enum: {
             int64_t v = type.ops().enumGet(p);
             if (const std::string* n = type.EnumName(v)) return *n;
@@ -325,21 +364,23 @@ Json JsonWriter::Write(const TypeDesc& type, const void* p) {
             const Color& c = *static_cast<const Color*>(p);
             return floats({c.r, c.g, c.b, c.a});
         }
-        case TypeKind::LayerMask: return static_cast<const LayerMask*>(p)->bits;
+        case TypeKind::LayerMask:
+            return static_cast<const LayerMask*>(p)->bits;
         case TypeKind::List:
         case TypeKind::Array: {
             Json a = Json::array();
             void* mp = const_cast<void*>(p);
             size_t n = type.ops().size(p);
             for (size_t i = 0; i < n; ++i) {
-                path_.push_back("[" + std::to_string(i) + "]");
+                path_.push_back(IndexPart(i));
                 a.push_back(Write(*type.element(), type.ops().at(mp, i)));
                 path_.pop_back();
             }
             return a;
         }
         case TypeKind::Record:
-        case TypeKind::Component: return WriteFields({const_cast<void*>(p), &type});
+        case TypeKind::Component:
+            return WriteFields({const_cast<void*>(p), &type});
         case TypeKind::SharedRecord: {
             std::shared_ptr<const void> s = type.ops().sharedGet(p);
             if (!s) return nullptr;
@@ -366,7 +407,9 @@ Json JsonWriter::Write(const TypeDesc& type, const void* p) {
             std::optional<Json> j = options_.asset(*this, type, s);
             return j ? *j : Json(nullptr);
         }
-        case TypeKind::Opaque: Fail(type.name() + " cannot be written to JSON"); return nullptr;
+        case TypeKind::Opaque:
+            Fail(type.name() + " cannot be written to JSON");
+            return nullptr;
     }
     return nullptr;
 }

@@ -75,7 +75,8 @@ public:
     struct Options {
         // The JSON of a set reference (null is written without asking); nullopt after calling Fail.
         std::function<std::optional<Json>(JsonWriter&, const TypeDesc& type, HandleTarget& target)> reference;
-        std::function<std::optional<Json>(JsonWriter&, const TypeDesc& type, const std::shared_ptr<const void>& asset)>
+        std::function<std::optional<Json>(JsonWriter&, const TypeDesc& type,
+                                          const std::shared_ptr<const void>& asset)>
             asset;
     };
 

@@ -48,6 +48,21 @@ Instance MemberRef::Target() const {
     return {};
 }
 
+bool CopyFields(Instance target, Instance source) {
+    if (!target || !source || !source.type->IsA(target.type)) return false;
+    std::vector<const FieldInfo*> fields = target.type->Fields();
+    for (const FieldInfo* f : fields)
+        if (!f->type->ops().assign) return false;
+    void* from = source.type->Upcast(source.ptr, target.type);
+    if (from == target.ptr) return true;
+    for (const FieldInfo* f : fields) {
+        void* to = target.type->Upcast(target.ptr, f->owner);
+        void* src = target.type->Upcast(from, f->owner);
+        f->type->ops().assign(f->Address(to), f->Address(src));
+    }
+    return true;
+}
+
 MemberRef FindMember(Instance owner, std::string_view name) {
     MemberRef r;
     if (!owner) return r;

@@ -34,6 +34,12 @@ struct MemberRef {
     Instance Target() const;
 };
 
+// Copies every field of the target's type (inherited ones included) from a source of the same or a
+// derived type, by assignment: references and shared records are copied as references, so both end
+// up sharing them. False, with nothing copied, when the source is not of the target's type or a field
+// cannot be assigned.
+bool CopyFields(Instance target, Instance source);
+
 // The member named `name` on the instance (no dots).
 MemberRef FindMember(Instance owner, std::string_view name);
 // The member at a dotted path.

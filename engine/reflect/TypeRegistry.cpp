@@ -77,20 +77,33 @@ const std::string* TypeDesc::EnumName(int64_t value) const {
 
 Value TypeDesc::Read(const void* p) const {
     switch (kind_) {
-        case TypeKind::Bool: return Value(*static_cast<const bool*>(p));
-        case TypeKind::Int: return Value(*static_cast<const int*>(p));
-        case TypeKind::Float: return Value(*static_cast<const float*>(p));
-        case TypeKind::Text: return Value(*static_cast<const std::string*>(p));
-        case TypeKind::Enum: return Value(static_cast<int>(ops_.enumGet(p)));
-        case TypeKind::Vec2: return Value(*static_cast<const Vec2*>(p));
-        case TypeKind::Vec3: return Value(*static_cast<const Vec3*>(p));
-        case TypeKind::Quat: return Value(*static_cast<const Quat*>(p));
-        case TypeKind::Color: return Value(*static_cast<const Color*>(p));
-        case TypeKind::LayerMask: return Value(*static_cast<const LayerMask*>(p));
+        case TypeKind::Bool:
+            return Value(*static_cast<const bool*>(p));
+        case TypeKind::Int:
+            return Value(*static_cast<const int*>(p));
+        case TypeKind::Float:
+            return Value(*static_cast<const float*>(p));
+        case TypeKind::Text:
+            return Value(*static_cast<const std::string*>(p));
+        case TypeKind::Enum:
+            return Value(static_cast<int>(ops_.enumGet(p)));
+        case TypeKind::Vec2:
+            return Value(*static_cast<const Vec2*>(p));
+        case TypeKind::Vec3:
+            return Value(*static_cast<const Vec3*>(p));
+        case TypeKind::Quat:
+            return Value(*static_cast<const Quat*>(p));
+        case TypeKind::Color:
+            return Value(*static_cast<const Color*>(p));
+        case TypeKind::LayerMask:
+            return Value(*static_cast<const LayerMask*>(p));
         case TypeKind::ObjectRef:
-        case TypeKind::ComponentRef: return Value(ops_.handleGet(p));
-        case TypeKind::AssetRef: return Value(AssetValue{ops_.sharedGet(p), element_});
-        default: return Value();
+        case TypeKind::ComponentRef:
+            return Value(ops_.handleGet(p));
+        case TypeKind::AssetRef:
+            return Value(AssetValue{ops_.sharedGet(p), element_});
+        default:
+            return Value();
     }
 }
 
@@ -101,8 +114,10 @@ HandleTarget* AdaptReference(HandleTarget* t, const TypeDesc& target) {
     if (!t) return nullptr;
     SceneObject* object = dynamic_cast<SceneObject*>(t);
     if (!object) {
-        if (auto* tr = dynamic_cast<Transform*>(t)) object = &tr->object();
-        else if (auto* c = dynamic_cast<Component*>(t)) object = &c->object();
+        if (auto* tr = dynamic_cast<Transform*>(t))
+            object = &tr->object();
+        else if (auto* c = dynamic_cast<Component*>(t))
+            object = &c->object();
     }
     if (target.kind() == TypeKind::ObjectRef) return object;
     if (target.ops().fromHandleTarget && target.element()->ops().fromHandleTarget &&
@@ -116,9 +131,12 @@ HandleTarget* AdaptReference(HandleTarget* t, const TypeDesc& target) {
 
 bool TypeDesc::Write(void* p, const Value& v) const {
     switch (kind_) {
-        case TypeKind::Bool: return v.ToBool(*static_cast<bool*>(p));
-        case TypeKind::Int: return v.ToInt(*static_cast<int*>(p));
-        case TypeKind::Float: return v.ToFloat(*static_cast<float*>(p));
+        case TypeKind::Bool:
+            return v.ToBool(*static_cast<bool*>(p));
+        case TypeKind::Int:
+            return v.ToInt(*static_cast<int*>(p));
+        case TypeKind::Float:
+            return v.ToFloat(*static_cast<float*>(p));
         case TypeKind::Text: {
             std::string s;
             if (!v.ToText(s)) return false;
@@ -143,10 +161,14 @@ bool TypeDesc::Write(void* p, const Value& v) const {
             ops_.enumSet(p, e);
             return true;
         }
-        case TypeKind::Vec2: return v.ToVec2(*static_cast<Vec2*>(p));
-        case TypeKind::Vec3: return v.ToVec3(*static_cast<Vec3*>(p));
-        case TypeKind::Quat: return v.ToQuat(*static_cast<Quat*>(p));
-        case TypeKind::Color: return v.ToColor(*static_cast<Color*>(p));
+        case TypeKind::Vec2:
+            return v.ToVec2(*static_cast<Vec2*>(p));
+        case TypeKind::Vec3:
+            return v.ToVec3(*static_cast<Vec3*>(p));
+        case TypeKind::Quat:
+            return v.ToQuat(*static_cast<Quat*>(p));
+        case TypeKind::Color:
+            return v.ToColor(*static_cast<Color*>(p));
         case TypeKind::LayerMask: {
             if (v.ToLayerMask(*static_cast<LayerMask*>(p))) return true;
             int bits = 0;
@@ -168,23 +190,27 @@ bool TypeDesc::Write(void* p, const Value& v) const {
             ops_.sharedSet(p, std::const_pointer_cast<void>(a->ptr));
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 Instance TypeDesc::Deref(void* p) const {
     switch (kind_) {
         case TypeKind::Record:
-        case TypeKind::Component: return {p, this};
+        case TypeKind::Component:
+            return {p, this};
         case TypeKind::ObjectRef:
-        case TypeKind::ComponentRef: return TypeRegistry::Global().InstanceOf(ops_.handleGet(p));
+        case TypeKind::ComponentRef:
+            return TypeRegistry::Global().InstanceOf(ops_.handleGet(p));
         case TypeKind::SharedRecord:
         case TypeKind::AssetRef: {
             std::shared_ptr<const void> s = ops_.sharedGet(p);
             if (!s || element_->kind() == TypeKind::Opaque) return {};
             return {const_cast<void*>(s.get()), element_};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -328,9 +354,12 @@ std::string DefaultTypeName(const std::type_info& type) {
     size_t start = 0;
     for (size_t i = 0; i < full.size(); ++i) {
         char c = full[i];
-        if (c == '<' || c == '(') ++depth;
-        else if (c == '>' || c == ')') --depth;
-        else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':')
+            start = i + 2;
     }
     return full.substr(start);
 }
@@ -382,7 +411,8 @@ void SetDescName(TypeDesc& d, std::string name) {
 
 const TypeDesc* TypeMaker<ObjectTemplate>::Get() {
     static const TypeDesc* desc = [] {
-        auto d = std::make_unique<detail::BareDesc>(TypeKind::Opaque, typeid(ObjectTemplate), "ObjectTemplate");
+        auto d =
+            std::make_unique<detail::BareDesc>(TypeKind::Opaque, typeid(ObjectTemplate), "ObjectTemplate");
         const TypeDesc* raw = d.get();
         TypeRegistry::Global().Adopt(std::move(d));
         return raw;

@@ -309,13 +309,19 @@ namespace detail {
 std::string DefaultTypeName(const std::type_info& type);
 
 template <class T>
-concept HasMemberDescribe = requires(TypeInfo<T>& t) { T::Describe(t); };
+concept HasMemberDescribe = requires(TypeInfo<T>& t) {
+    T::Describe(t);
+};
 template <class T>
-concept HasFreeDescribe = requires(TypeInfo<T>& t) { Describe(t); };
+concept HasFreeDescribe = requires(TypeInfo<T>& t) {
+    Describe(t);
+};
 template <class T>
-concept Described = std::is_class_v<T> && (HasMemberDescribe<T> || HasFreeDescribe<T>);
+concept Described = std::is_class_v<T> &&(HasMemberDescribe<T> || HasFreeDescribe<T>);
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires(EnumInfo<E>& e) { Describe(e); };
+concept DescribedEnum = std::is_enum_v<E> && requires(EnumInfo<E>& e) {
+    Describe(e);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -357,8 +363,8 @@ class TypeInfo final : public TypeDesc {
 public:
     TypeInfo();
 
-    TypeInfo& Name(std::string name) {
-        name_ = std::move(name);
+    TypeInfo& Name(std::string_view name) {
+        name_ = std::string(name);
         return *this;
     }
 
@@ -409,7 +415,8 @@ public:
     }
 
     // For asset types not stored as JSON (sprites, sound clips): how to load one from a file.
-    TypeInfo& AssetLoader(std::function<std::shared_ptr<const T>(const std::string& file, std::string& error)> fn) {
+    TypeInfo& AssetLoader(
+        std::function<std::shared_ptr<const T>(const std::string& file, std::string& error)> fn) {
         assetLoader_ = [fn = std::move(fn)](const std::string& file, std::string& error) {
             return std::shared_ptr<const void>(fn(file, error));
         };
@@ -477,8 +484,8 @@ template <class E>
 class EnumInfo final : public TypeDesc {
 public:
     EnumInfo();
-    EnumInfo& Name(std::string name) {
-        name_ = std::move(name);
+    EnumInfo& Name(std::string_view name) {
+        name_ = std::string(name);
         return *this;
     }
     EnumInfo& Value(std::string name, E value) {
@@ -510,8 +517,10 @@ template <class T>
 TypeInfo<T>::TypeInfo()
     : TypeDesc(std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::Record, typeid(T)) {
     name_ = detail::DefaultTypeName(typeid(T));
-    if constexpr (!std::is_abstract_v<T>) detail::FillValueOps<T>(ops_);
-    else ops_.destroy = [](void* p) { delete static_cast<T*>(p); };
+    if constexpr (!std::is_abstract_v<T>)
+        detail::FillValueOps<T>(ops_);
+    else
+        ops_.destroy = [](void* p) { delete static_cast<T*>(p); };
     if constexpr (std::is_base_of_v<Component, T>) {
         ops_.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         ops_.toComponent = [](void* p) -> Component* { return static_cast<T*>(p); };
@@ -543,8 +552,10 @@ struct TypeMaker<T> {
         info = owned.get();
         TypeRegistry& reg = TypeRegistry::Global();
         reg.Adopt(std::move(owned));
-        if constexpr (detail::HasMemberDescribe<T>) T::Describe(*info);
-        else Describe(*info);
+        if constexpr (detail::HasMemberDescribe<T>)
+            T::Describe(*info);
+        else
+            Describe(*info);
         if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
             if (!info->base()) info->template Base<Component>();
         }
@@ -569,9 +580,9 @@ struct TypeMaker<E> {
     }
 };
 
-#define ARENA_REFLECT_PRIMITIVE(CppType, Kind) \
-    template <>                                \
-    struct TypeMaker<CppType> {                \
+#define ARENA_REFLECT_PRIMITIVE(CppType, Kind)                                         \
+    template <>                                                                        \
+    struct TypeMaker<CppType> {                                                        \
         static const TypeDesc* Get() { return detail::PrimitiveType(TypeKind::Kind); } \
     };
 ARENA_REFLECT_PRIMITIVE(bool, Bool)
@@ -593,8 +604,7 @@ struct TypeMaker<ObjectTemplate> {
 // Containers and references: one descriptor per C++ type, kept by the registry.
 template <class T>
 requires detail::IsVector<T>::value || detail::IsArray<T>::value || detail::IsHandle<T>::value ||
-    detail::IsShared<T>::value
-struct TypeMaker<T> {
+    detail::IsShared<T>::value struct TypeMaker<T> {
     static const TypeDesc* Get() {
         static const TypeDesc* desc = nullptr;
         if (desc) return desc;
@@ -603,6 +613,8 @@ struct TypeMaker<T> {
         std::unique_ptr<TypeDesc> d;
         if constexpr (detail::IsVector<T>::value) {
             using E = typename T::value_type;
+            static_assert(!std::is_same_v<E, bool>,
+                          "std::vector<bool> has no addressable elements; use std::vector<int> or a record");
             d = detail::MakeBareDesc(TypeKind::List, typeid(T));
             Fill(*d, TypeOf<E>(), 0, "List<" + TypeOf<E>()->name() + ">");
             TypeOps& ops = Ops(*d);
@@ -622,8 +634,8 @@ struct TypeMaker<T> {
             static_assert(std::is_same_v<U, SceneObject> || std::is_same_v<U, Transform> ||
                               std::is_base_of_v<Component, U>,
                           "handles in described fields name scene objects, transforms or components");
-            d = detail::MakeBareDesc(std::is_same_v<U, SceneObject> ? TypeKind::ObjectRef : TypeKind::ComponentRef,
-                                     typeid(T));
+            d = detail::MakeBareDesc(
+                std::is_same_v<U, SceneObject> ? TypeKind::ObjectRef : TypeKind::ComponentRef, typeid(T));
             Fill(*d, TypeOf<U>(), 0, "reference to " + TypeOf<U>()->name());
             TypeOps& ops = Ops(*d);
             ops.handleGet = [](const void* p) -> HandleTarget* { return static_cast<const T*>(p)->get(); };
@@ -645,7 +657,9 @@ struct TypeMaker<T> {
             d = detail::MakeBareDesc(isConst ? TypeKind::AssetRef : TypeKind::SharedRecord, typeid(T));
             Fill(*d, TypeOf<Bare>(), 0, (isConst ? "asset " : "shared ") + TypeOf<Bare>()->name());
             TypeOps& ops = Ops(*d);
-            ops.sharedGet = [](const void* p) { return std::shared_ptr<const void>(*static_cast<const T*>(p)); };
+            ops.sharedGet = [](const void* p) {
+                return std::shared_ptr<const void>(*static_cast<const T*>(p));
+            };
             ops.sharedSet = [](void* p, std::shared_ptr<void> v) {
                 *static_cast<T*>(p) = std::static_pointer_cast<Bare>(std::move(v));
             };
@@ -667,8 +681,9 @@ private:
 
 template <class T>
 const TypeDesc* TypeOf() {
-    static_assert(requires { TypeMaker<T>::Get(); },
-                  "TypeOf<T>: T is not reflectable (give it a Describe, or use a supported member kind)");
+    static_assert(
+        requires { TypeMaker<T>::Get(); },
+        "TypeOf<T>: T is not reflectable (give it a Describe, or use a supported member kind)");
     return TypeMaker<T>::Get();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/reflect/Value.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "engine/core/StringUtil.h"
@@ -13,8 +14,10 @@ bool RoundHalfToEven(double x, int& out) {
     double f = std::floor(x);
     double frac = x - f;
     double r = f;
-    if (frac > 0.5) r = f + 1;
-    else if (frac == 0.5) r = std::fmod(f, 2.0) == 0.0 ? f : f + 1;
+    if (frac > 0.5)
+        r = f + 1;
+    else if (frac == 0.5)
+        r = std::fmod(f, 2.0) == 0.0 ? f : f + 1;
     if (r < static_cast<double>(std::numeric_limits<int>::min()) ||
         r > static_cast<double>(std::numeric_limits<int>::max()))
         return false;
@@ -29,11 +32,19 @@ HandleTarget* Value::ref() const {
 
 bool Value::ToBool(bool& out) const {
     switch (kind()) {
-        case ValueKind::Bool: out = std::get<bool>(v_); return true;
-        case ValueKind::Int: out = std::get<int>(v_) != 0; return true;
-        case ValueKind::Float: out = std::get<float>(v_) != 0.0f; return true;
-        case ValueKind::Text: return TryParseBool(std::get<std::string>(v_), out);
-        default: return false;
+        case ValueKind::Bool:
+            out = std::get<bool>(v_);
+            return true;
+        case ValueKind::Int:
+            out = std::get<int>(v_) != 0;
+            return true;
+        case ValueKind::Float:
+            out = std::get<float>(v_) != 0.0f;
+            return true;
+        case ValueKind::Text:
+            return TryParseBool(std::get<std::string>(v_), out);
+        default:
+            return false;
     }
 }
 
@@ -52,13 +63,29 @@ bool ParseFloatText(const std::string& s, float& out) {
 std::string Fixed2(float v) {
     return FormatFixed(v, 2);
 }
+
+// "(a, b, c)" with two decimals each.
+std::string Tuple(std::initializer_list<float> values) {
+    std::string s = "(";
+    for (float v : values) {
+        if (s.size() > 1) s += ", ";
+        s += Fixed2(v);
+    }
+    s += ')';
+    return s;
+}
 }  // namespace
 
 bool Value::ToInt(int& out) const {
     switch (kind()) {
-        case ValueKind::Bool: out = std::get<bool>(v_) ? 1 : 0; return true;
-        case ValueKind::Int: out = std::get<int>(v_); return true;
-        case ValueKind::Float: return RoundHalfToEven(std::get<float>(v_), out);
+        case ValueKind::Bool:
+            out = std::get<bool>(v_) ? 1 : 0;
+            return true;
+        case ValueKind::Int:
+            out = std::get<int>(v_);
+            return true;
+        case ValueKind::Float:
+            return RoundHalfToEven(std::get<float>(v_), out);
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(v_);
             if (TryParseInt(s, out)) return true;
@@ -66,17 +93,26 @@ bool Value::ToInt(int& out) const {
             float f = 0;
             return ParseFloatText(s, f) && RoundHalfToEven(f, out);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool Value::ToFloat(float& out) const {
     switch (kind()) {
-        case ValueKind::Bool: out = std::get<bool>(v_) ? 1.0f : 0.0f; return true;
-        case ValueKind::Int: out = static_cast<float>(std::get<int>(v_)); return true;
-        case ValueKind::Float: out = std::get<float>(v_); return true;
-        case ValueKind::Text: return ParseFloatText(std::get<std::string>(v_), out);
-        default: return false;
+        case ValueKind::Bool:
+            out = std::get<bool>(v_) ? 1.0f : 0.0f;
+            return true;
+        case ValueKind::Int:
+            out = static_cast<float>(std::get<int>(v_));
+            return true;
+        case ValueKind::Float:
+            out = std::get<float>(v_);
+            return true;
+        case ValueKind::Text:
+            return ParseFloatText(std::get<std::string>(v_), out);
+        default:
+            return false;
     }
 }
 
@@ -88,28 +124,34 @@ bool Value::ToText(std::string& out) const {
 
 std::string Value::ToString() const {
     switch (kind()) {
-        case ValueKind::None: return "";
-        case ValueKind::Bool: return std::get<bool>(v_) ? "true" : "false";
-        case ValueKind::Int: return std::to_string(std::get<int>(v_));
-        case ValueKind::Float: return Fixed2(std::get<float>(v_));
-        case ValueKind::Text: return std::get<std::string>(v_);
+        case ValueKind::None:
+            return "";
+        case ValueKind::Bool:
+            return std::get<bool>(v_) ? "true" : "false";
+        case ValueKind::Int:
+            return std::to_string(std::get<int>(v_));
+        case ValueKind::Float:
+            return Fixed2(std::get<float>(v_));
+        case ValueKind::Text:
+            return std::get<std::string>(v_);
         case ValueKind::Vec2: {
             const Vec2& v = std::get<Vec2>(v_);
-            return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")";
+            return Tuple({v.x, v.y});
         }
         case ValueKind::Vec3: {
             const Vec3& v = std::get<Vec3>(v_);
-            return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
+            return Tuple({v.x, v.y, v.z});
         }
         case ValueKind::Quat: {
             const Quat& q = std::get<Quat>(v_);
-            return "(" + Fixed2(q.x) + ", " + Fixed2(q.y) + ", " + Fixed2(q.z) + ", " + Fixed2(q.w) + ")";
+            return Tuple({q.x, q.y, q.z, q.w});
         }
         case ValueKind::Color: {
             const Color& c = std::get<Color>(v_);
-            return "(" + Fixed2(c.r) + ", " + Fixed2(c.g) + ", " + Fixed2(c.b) + ", " + Fixed2(c.a) + ")";
+            return Tuple({c.r, c.g, c.b, c.a});
         }
-        case ValueKind::LayerMask: return std::to_string(std::get<LayerMask>(v_).bits);
+        case ValueKind::LayerMask:
+            return std::to_string(std::get<LayerMask>(v_).bits);
         case ValueKind::Ref: {
             HandleTarget* t = ref();
             if (!t) return "";
@@ -126,18 +168,30 @@ std::string Value::ToString() const {
     return "";
 }
 
-#define ARENA_SAME_KIND(Fn, T)            \
-    bool Value::Fn(T& out) const {        \
-        const T* p = std::get_if<T>(&v_); \
-        if (!p) return false;             \
-        out = *p;                         \
-        return true;                      \
-    }
-ARENA_SAME_KIND(ToVec2, Vec2)
-ARENA_SAME_KIND(ToVec3, Vec3)
-ARENA_SAME_KIND(ToQuat, Quat)
-ARENA_SAME_KIND(ToColor, Color)
-ARENA_SAME_KIND(ToLayerMask, LayerMask)
-#undef ARENA_SAME_KIND
+namespace {
+template <class T, class V>
+bool SameKind(const V& v, T& out) {
+    const T* p = std::get_if<T>(&v);
+    if (!p) return false;
+    out = *p;
+    return true;
+}
+}  // namespace
+
+bool Value::ToVec2(Vec2& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToVec3(Vec3& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToQuat(Quat& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToColor(Color& out) const {
+    return SameKind(v_, out);
+}
+bool Value::ToLayerMask(LayerMask& out) const {
+    return SameKind(v_, out);
+}
 
 }  // namespace eng

@@ -33,7 +33,20 @@ namespace eng {
 
 class TypeDesc;
 
-enum class ValueKind : uint8_t { None, Bool, Int, Float, Text, Vec2, Vec3, Quat, Color, LayerMask, Ref, Asset };
+enum class ValueKind : uint8_t {
+    None,
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    LayerMask,
+    Ref,
+    Asset
+};
 
 // A shared, read-only asset (data asset, object template, sprite, sound clip) and its type.
 struct AssetValue {

@@ -73,6 +73,7 @@ TEST_F(ContentTest, TemplateValuesAndReferencesArriveAsWritten) {
     EXPECT_EQ(library.LoadTemplate("templates/Enemy.json"), enemy);
     EXPECT_EQ(library.LoadTemplate("./templates//Enemy.json"), enemy);
     EXPECT_EQ(library.PathOf(enemy.get()), "templates/Enemy.json");
+    EXPECT_EQ(enemy->name(), "Enemy");
     // Prototypes ran no component code.
     EXPECT_EQ(TestBrain::created, 0);
 }
@@ -154,7 +155,14 @@ TEST_F(ContentTest, ScenesAreCheckedAtRegistrationBuiltByNameAndDumpedBack) {
     EXPECT_EQ(name, "TestArena");
     EXPECT_EQ(TestBrain::created, 0);
     ASSERT_TRUE(scene.engine().LoadSceneNow("TestArena"));
-    EXPECT_EQ(TestBrain::created, 1);
+    EXPECT_EQ(TestBrain::created, 1);  // the inactive holster's brain is not created yet
+    SceneObject* holster = scene.engine().FindByPath("Player/Holster");
+    ASSERT_NE(holster, nullptr);
+    EXPECT_FALSE(holster->activeSelf());
+    EXPECT_EQ(holster->GetComponent<TestBrain>()->label, "idle");
+    holster->SetActive(true);
+    EXPECT_EQ(TestBrain::created, 2);
+    holster->SetActive(false);
     SceneObject* manager = scene.engine().FindByName("Manager");
     SceneObject* player = scene.engine().FindWithTag("Player");
     ASSERT_TRUE(manager && player);

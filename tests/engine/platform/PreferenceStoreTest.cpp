@@ -14,7 +14,9 @@ namespace eng {
 
 // Runs Save's steps one at a time, to stop between them as a crash would.
 struct PreferenceStoreTestAccess {
-    static bool WriteTemporary(PreferenceStore& s, std::filesystem::path& temp) { return s.WriteTemporary(temp); }
+    static bool WriteTemporary(PreferenceStore& s, std::filesystem::path& temp) {
+        return s.WriteTemporary(temp);
+    }
 };
 
 namespace {
@@ -36,9 +38,8 @@ void WriteFile(const fs::path& p, const std::string& text) {
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("arena-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("arena-prefs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "preferences.json";
@@ -115,11 +116,12 @@ TEST_F(PreferenceStoreTest, CorruptFilesAreMovedAsideOnceAndTheStoreStartsEmpty)
         const std::string aside = files[0].string();
         EXPECT_TRUE(aside.starts_with("preferences.json.corrupt-")) << aside;
         EXPECT_EQ(ReadFile(dir / aside), text);  // kept, byte for byte
-        EXPECT_EQ(log.lines()[0], "Preference store '" + file.string() + "' is unusable (" +
-                                      (std::string(text) == "[\"a\"]"          ? "it is not a JSON object"
-                                       : std::string(text) == "{\"coins\": 5}" ? "the value of 'coins' is not a string"
-                                                                               : "it is not valid JSON") +
-                                      "); moved to '" + (dir / aside).string() + "', starting empty");
+        EXPECT_EQ(log.lines()[0],
+                  "Preference store '" + file.string() + "' is unusable (" +
+                      (std::string(text) == "[\"a\"]"          ? "it is not a JSON object"
+                       : std::string(text) == "{\"coins\": 5}" ? "the value of 'coins' is not a string"
+                                                               : "it is not valid JSON") +
+                      "); moved to '" + (dir / aside).string() + "', starting empty");
         // It works as a store from then on.
         s.SetString("a", "b");
         EXPECT_TRUE(s.Save());
@@ -138,12 +140,19 @@ TEST_F(PreferenceStoreTest, TwoCorruptionsInTheSameSecondKeepBothFiles) {
 TEST_F(PreferenceStoreTest, TheDataFolderFollowsXdgThenHomeAndTheOverride) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
     setenv("XDG_DATA_HOME", "/xdg/data", 1);
     EXPECT_EQ(DataFolder::Get(), fs::path("/xdg/data/arena"));
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(DataFolder::Get(), fs::path(std::getenv("HOME")) / ".local/share/arena");
+    EXPECT_EQ(DataFolder::Get(), fs::path("/home/player/.local/share/arena"));
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DataFolder::Get(), fs::path(std::getenv("HOME")) / ".local/share/arena");
+    EXPECT_EQ(DataFolder::Get(), fs::path("/home/player/.local/share/arena"));
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 
     DataFolder::SetOverride(dir);
     PreferenceStore::ReopenShared();

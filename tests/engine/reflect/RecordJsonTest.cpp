@@ -38,7 +38,8 @@ struct Tuning {
 TEST(RecordJson, WritesFieldsInDeclarationOrderWithIntegersAndArrays) {
     StoredPlayer p;
     p.key = "PlayerData";
-    EXPECT_EQ(RecordJson::Write(p), R"({"key":"PlayerData","coins":0,"enemiesKilled":0,"achievmentsList":[]})");
+    EXPECT_EQ(RecordJson::Write(p),
+              R"({"key":"PlayerData","coins":0,"enemiesKilled":0,"achievmentsList":[]})");
     p.coins = 12;
     p.achievmentsList = {"first", "второй"};
     auto back = RecordJson::Parse<StoredPlayer>(RecordJson::Write(p));
@@ -54,9 +55,8 @@ TEST(RecordJson, NestedRecordsArraysAndFloatsRoundTrip) {
     t.range = {4, 9};
     t.nested.coins = 3;
     std::string text = RecordJson::Write(t);
-    EXPECT_EQ(text,
-              R"({"speed":0.1,"range":[4,9],"tint":[1.0,0.0,0.0,1.0],"nested":{"key":"","coins":3,)"
-              R"("enemiesKilled":0,"achievmentsList":[]},"target":null})");
+    EXPECT_EQ(text, R"({"speed":0.1,"range":[4,9],"tint":[1.0,0.0,0.0,1.0],"nested":{"key":"","coins":3,)"
+                    R"("enemiesKilled":0,"achievmentsList":[]},"target":null})");
     auto back = RecordJson::Parse<Tuning>(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->speed, 0.1f);
@@ -66,16 +66,16 @@ TEST(RecordJson, NestedRecordsArraysAndFloatsRoundTrip) {
 
 TEST(RecordJson, TextThatIsNotTheRecordDoesNotParse) {
     const char* bad[] = {
-        "",                                   // empty
-        "not json",                           // not JSON
-        "[1, 2]",                             // not an object
-        "\"PlayerData\"",                     // a string
-        R"({"coins": "12"})",                 // wrong member type
-        R"({"coins": 2.5})",                  // a fraction for an int
-        R"({"coins": 99999999999})",          // out of range
-        R"({"achievmentsList": "a"})",        // a string for a list
-        R"({"achievmentsList": [1]})",        // wrong element type
-        R"({"key": "x", "coins": 1)",         // truncated
+        "",                             // empty
+        "not json",                     // not JSON
+        "[1, 2]",                       // not an object
+        "\"PlayerData\"",               // a string
+        R"({"coins": "12"})",           // wrong member type
+        R"({"coins": 2.5})",            // a fraction for an int
+        R"({"coins": 99999999999})",    // out of range
+        R"({"achievmentsList": "a"})",  // a string for a list
+        R"({"achievmentsList": [1]})",  // wrong element type
+        R"({"key": "x", "coins": 1)",   // truncated
     };
     for (const char* text : bad) EXPECT_FALSE(RecordJson::Parse<StoredPlayer>(text)) << text;
     // Unknown members are skipped and missing ones keep their defaults.

@@ -210,5 +210,32 @@ TEST_F(RegistryTest, BindableOperationsTakeConvertedStaticArguments) {
     EXPECT_FALSE(s.object().activeSelf());
 }
 
+class Tuned : public Sensor {
+public:
+    int extra = 9;
+    static void Describe(TypeInfo<Tuned>& t) {
+        t.Base<Sensor>();
+        t.Field("extra", &Tuned::extra);
+    }
+};
+
+TEST_F(RegistryTest, CopyFieldsTakesEveryFieldFromASameOrDerivedTypeAndSharesReferences) {
+    Sensor& target = scene.Spawn<Sensor>("Target");
+    Tuned& source = scene.Spawn<Tuned>("Source");
+    source.team = 4;
+    source.MaxHP = 7;
+    source.Input = std::make_shared<VirtualInput>();
+    source.other = &target;
+    source.local.codes = {1, 2};
+    ASSERT_TRUE(CopyFields({&target, TypeOf<Sensor>()}, {&source, TypeOf<Tuned>()}));
+    EXPECT_EQ(target.team, 4);
+    EXPECT_EQ(target.MaxHP, 7);
+    EXPECT_EQ(target.Input, source.Input);  // the same shared record
+    EXPECT_EQ(target.other.get(), &target);
+    EXPECT_EQ(target.local.codes, source.local.codes);
+    // Not the other way: a Sensor is no Tuned.
+    EXPECT_FALSE(CopyFields({&source, TypeOf<Tuned>()}, {&target, TypeOf<Sensor>()}));
+}
+
 }  // namespace
 }  // namespace eng

@@ -85,8 +85,8 @@ TEST(ValueConversion, Table) {
         MemberRef m = FindMember({&t, TypeOf<Targets>()}, r.member);
         ASSERT_TRUE(m);
         EXPECT_EQ(m.Set(r.source), r.ok) << r.source.ToString() << " -> " << r.member;
-        EXPECT_EQ(m.Get(), r.expected) << r.source.ToString() << " -> " << r.member << " gave "
-                                       << m.Get().ToString();
+        EXPECT_EQ(m.Get(), r.expected)
+            << r.source.ToString() << " -> " << r.member << " gave " << m.Get().ToString();
     }
 }
 
