@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
@@ -324,6 +326,15 @@ void Animator::Evaluate(float dt) {
             }
         }
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void Animator::OnEnable() {
+    AnimationSystem::Install(Engine::Current());
+    EnabledList<Animator>::Add(this, listed_);
 }
 
 }  // namespace eng

@@ -85,7 +85,8 @@ public:
     void Rebind() { bound_ = false; }
 
 protected:
-    void OnEnable() override { EnabledList<Animator>::Add(this, listed_); }
+    // The evaluating system comes with the first animator of an engine.
+    void OnEnable() override;
     void OnDisable() override { EnabledList<Animator>::Remove(listed_); }
 
 private:

@@ -1,13 +1,17 @@
 #include "engine/fx/ParticleSimulation.h"
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/PhysicsParticleQuery.h"
 #include "engine/scene/Engine.h"
 
 namespace eng {
 
 ParticleSimulation& ParticleSimulation::Install(Engine& engine) {
     if (auto* s = engine.GetSystem<ParticleSimulation>()) return *s;
-    return engine.AddSystem<ParticleSimulation>();
+    // Particles collide with the physics world unless a test or tool installs another query.
+    auto& sim = engine.AddSystem<ParticleSimulation>();
+    sim.setCollisionQuery(PhysicsParticleQuery());
+    return sim;
 }
 
 void ParticleSimulation::OnPhysicsSimulate(float step) {

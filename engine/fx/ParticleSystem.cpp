@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/ParticleSimulation.h"
 #include "engine/scene/ComponentEvents.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
@@ -36,6 +37,8 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::OnCreate() {
+    // The stepping system comes with the first particle system of an engine.
+    ParticleSimulation::Install(Engine::Current());
     if (playOnCreate) Play();
 }
 

@@ -17,6 +17,10 @@ namespace eng {
 namespace {
 
 constexpr float kMaxCastDistance = 1e6f;
+// Bullet's ray test against convex shapes misses a surface when the ray starts inside the shape's
+// collision margin (a few centimetres in front of a box face, say). Rays therefore start this far
+// behind their origin, and hits behind the origin are dropped.
+constexpr float kRayBackOff = 0.1f;
 
 PhysicsObject* ObjectOf(const btCollisionObject* co) {
     return co ? static_cast<PhysicsObject*>(co->getUserPointer()) : nullptr;
@@ -799,6 +803,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     LayerMask mask;
     bool triggers;
     Collider* collider = nullptr;
+    btScalar minFraction = 0;  // hits before this lie behind the ray's real origin
     ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -806,6 +811,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
         return o && (triggers || !o->trigger);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction < minFraction) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
         collider = c;
@@ -819,18 +825,20 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     std::vector<RaycastHit>* out;
     float length;
+    float backOff = 0;  // the cast starts this far behind the ray's origin
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return o && (triggers || !o->trigger);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction * length < backOff - 1e-4f) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         RaycastHit h;
         h.collider = c;
         h.rigidBody = c->attachedRigidBody();
-        h.distance = r.m_hitFraction * length;
+        h.distance = std::max(0.0f, r.m_hitFraction * length - backOff);
         h.point = FromBt(from.lerp(to, r.m_hitFraction));
         btVector3 n = normalInWorld
                           ? r.m_hitNormalLocal
@@ -864,6 +872,7 @@ struct AllSweep final : btCollisionWorld::ConvexResultCallback {
     bool triggers;
     std::vector<RaycastHit>* out;
     float length;
+    float backOff = 0;  // the cast starts this far behind the ray's origin
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return o && (triggers || !o->trigger);
@@ -913,9 +922,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
                                                 TriggerOption triggers) {
     impl_->Flush();
     if (ray.direction == Vec3{} || !(maxDistance > 0.0f)) return std::nullopt;
-    float len = std::min(maxDistance, kMaxCastDistance);
-    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + ray.direction * len);
+    const float len = std::min(maxDistance, kMaxCastDistance) + kRayBackOff;
+    const btVector3 from = ToBt(ray.origin - ray.direction * kRayBackOff);
+    const btVector3 to = ToBt(ray.origin + ray.direction * (len - kRayBackOff));
     ClosestRay cb(from, to, mask, impl_->HitTriggers(triggers));
+    cb.minFraction = (kRayBackOff - 1e-4f) / len;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     RaycastHit h;
@@ -923,7 +934,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     h.rigidBody = cb.collider->attachedRigidBody();
     h.point = FromBt(cb.m_hitPointWorld);
     h.normal = FromBt(cb.m_hitNormalWorld.normalized());
-    h.distance = cb.m_closestHitFraction * len;
+    h.distance = std::max(0.0f, cb.m_closestHitFraction * len - kRayBackOff);
     return h;
 }
 
@@ -932,14 +943,15 @@ int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float
     impl_->Flush();
     out.clear();
     if (ray.direction == Vec3{} || !(maxDistance > 0.0f)) return 0;
-    float len = std::min(maxDistance, kMaxCastDistance);
+    const float len = std::min(maxDistance, kMaxCastDistance) + kRayBackOff;
     AllRay cb;
     cb.mask = mask;
     cb.triggers = impl_->HitTriggers(triggers);
-    cb.from = ToBt(ray.origin);
-    cb.to = ToBt(ray.origin + ray.direction * len);
+    cb.from = ToBt(ray.origin - ray.direction * kRayBackOff);
+    cb.to = ToBt(ray.origin + ray.direction * (len - kRayBackOff));
     cb.out = &out;
     cb.length = len;
+    cb.backOff = kRayBackOff;
     impl_->world.rayTest(cb.from, cb.to, cb);
     return static_cast<int>(out.size());
 }

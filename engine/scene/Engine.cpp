@@ -75,7 +75,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     sequences_.BeginFrame(t.frameCount);
 
     phase_ = FramePhase::FrameBegin;
-    for (auto& s : systems_) s->OnFrameBegin();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameBegin();
 
     phase_ = FramePhase::FirstFrame;
     RunStartPass();
@@ -94,7 +94,7 @@ void Engine::Frame(float unscaledDeltaTime) {
         t.fixedTime += step;
         t.inPhysicsStep = true;
         lists_[2].Run([](Component* c) { c->OnPhysicsStep(); });
-        for (auto& s : systems_) s->OnPhysicsSimulate(step);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnPhysicsSimulate(step);
         sequences_.ResumePhysicsStep(t.frameCount);
         t.inPhysicsStep = false;
     }
@@ -106,7 +106,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     sequences_.ResumeFrameWaits(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
 
     phase_ = FramePhase::Animate;
-    for (auto& s : systems_) s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
 
     phase_ = FramePhase::AfterUpdate;
     lists_[1].Run([](Component* c) { c->OnAfterUpdate(); });
@@ -115,7 +115,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     RunStartPass();
 
     phase_ = FramePhase::Render;
-    for (auto& s : systems_) s->OnRender();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnRender();
 
     phase_ = FramePhase::EndOfFrame;
     sequences_.ResumeEndOfFrame(t.frameCount);
@@ -125,7 +125,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     ProcessDestroyQueue();
 
     phase_ = FramePhase::FrameEnd;
-    for (auto& s : systems_) s->OnFrameEnd();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnFrameEnd();
 
     // Scene switches: a synchronous request of this frame, else an asynchronous one from before.
     std::optional<std::string> load = std::move(pendingLoad_);
@@ -677,7 +677,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& s : systems_) s->OnSceneUnloading(scene);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnSceneUnloading(scene);
     // Objects that destroy calls create in this scene are destroyed too.
     for (int round = 0; round < 100 && scene.rootCount() > 0; ++round) {
         for (SceneObject* root : scene.rootObjects())
@@ -701,7 +701,7 @@ bool Engine::SwitchScene(const std::string& name) {
     BeginDeferCreation();
     builder(*active_);
     EndDeferCreation();
-    for (auto& s : systems_) s->OnSceneLoaded(*active_);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnSceneLoaded(*active_);
     return true;
 }
 

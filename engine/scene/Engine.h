@@ -155,6 +155,8 @@ public:
     Scene& persistentScene();
 
     // ---- systems ----
+    // Systems may be added at any time, also from inside another system's call: the loops over them
+    // go by index, so a system added during one reaches that loop's remaining calls.
     template <class T, class... A>
     T& AddSystem(A&&... args) {
         auto s = std::make_unique<T>(std::forward<A>(args)...);

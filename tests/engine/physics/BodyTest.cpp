@@ -153,6 +153,25 @@ TEST(PhysicsWorld, RaycastHonoursLayerMaskDistanceAndTriggerOption) {
     EXPECT_FALSE(w.CheckSphere({0, 0, 3}, 0.1f, PhysicsWorld::kDefaultRaycastLayers, TriggerOption::Ignore));
 }
 
+// Rays that start a hair in front of a surface (inside the shape's collision margin) still hit it,
+// and surfaces behind the origin are never hit.
+TEST(PhysicsWorld, RaysStartingJustInFrontOfASurfaceHitIt) {
+    test::TestScene scene;
+    SceneObject& wall = scene.Create("Wall");
+    wall.transform().setPosition({0, 0, 4});
+    wall.AddComponent<BoxCollider>(Vec3{20, 20, 1});
+    PhysicsWorld& w = PhysicsWorld::Get();
+    for (float gap : {0.5f, 0.05f, 0.01f, 0.002f}) {
+        auto hit = w.Raycast(Ray({0.3f, -0.2f, 3.5f - gap}, {0, 0, 1}), 1.0f);
+        ASSERT_TRUE(hit) << gap;
+        EXPECT_NEAR(hit->distance, gap, 2e-3f) << gap;
+        std::vector<RaycastHit> all;
+        EXPECT_EQ(w.RaycastAll(Ray({0.3f, -0.2f, 3.5f - gap}, {0, 0, 1}), all, 1.0f), 1) << gap;
+    }
+    EXPECT_FALSE(w.Raycast(Ray({0, 0, 4.6f}, {0, 0, 1}), 5.0f));    // just past the back face
+    EXPECT_FALSE(w.Raycast(Ray({0, 0, 3.45f}, {0, 0, -1}), 5.0f));  // facing away from it
+}
+
 TEST(Colliders, ClosestPointAndSingleRaycast) {
     test::TestScene scene;
     SceneObject& o = scene.Create("Box");
