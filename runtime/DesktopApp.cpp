@@ -9,11 +9,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/assets/ContentWriter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "runtime/GlContext.h"
@@ -94,6 +96,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
     const bool fixedStep = options.fixedStep || options.mode != DisplayMode::Window;
     eng::Screen::SetSize(drawing ? gl->width() : options.width, drawing ? gl->height() : options.height);
 
+    if (!options.dataDir.empty()) eng::DataFolder::SetOverride(options.dataDir);
     eng::Engine engine;
     if (options.seed) eng::Random::SetSeed(*options.seed);
     auto& input = engine.AddSystem<eng::Input>();
@@ -186,6 +189,16 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         }
     }
 
+    if (!options.dumpScenePath.empty()) {
+        std::ofstream dump(options.dumpScenePath);
+        dump << eng::ContentWriter::DumpSceneText(engine.activeScene());
+        if (!dump) {
+            std::fprintf(stderr, "%s: cannot write the scene dump to '%s'\n", app.name.c_str(),
+                         options.dumpScenePath.c_str());
+            return 1;
+        }
+        std::printf("%s: scene written to %s\n", app.name.c_str(), options.dumpScenePath.c_str());
+    }
     if (app.summary && (demo || !drawing)) {
         const std::string text = app.summary(engine);
         std::printf("%s", text.c_str());
