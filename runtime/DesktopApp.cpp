@@ -76,7 +76,8 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
             demoFolder = MakeDemoFolder();
             if (!options.seconds) options.seconds = 60;
             std::printf("%s: %s; playing a %g-second demonstration off-screen instead (output in %s)\n",
-                        app.name.c_str(), error.c_str(), static_cast<double>(*options.seconds), demoFolder.c_str());
+                        app.name.c_str(), error.c_str(), static_cast<double>(*options.seconds),
+                        demoFolder.c_str());
             options.mode = DisplayMode::Offscreen;
             options.bot = true;
             if (options.screenshotPath.empty()) options.screenshotPath = demoFolder + "/screenshot.png";

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/core/StringUtil.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -148,6 +150,41 @@ struct SceneRenderer::Impl {
         meshes.DrawViewport(framebuffer, x, y, w, h);
         stats.drawCalls += meshes.stats().drawCalls;
         stats.instances += meshes.stats().instances;
+
+        sprites.Begin();
+        SubmitSprites();
+        sprites.Draw(view, framebuffer, x, y, w, h);
+        stats.drawCalls += sprites.drawCalls();
+    }
+
+    // Ground decals and every live particle, as quads.
+    void SubmitSprites() {
+        eng::EnabledList<eng::Decal>::Walk([&](eng::Decal& d) {
+            if (!d.isActiveAndEnabled()) return;
+            const eng::Vec3 p = d.transform().position();
+            const float yaw = d.transform().eulerAngles().y * 3.14159265f / 180.0f;
+            const unsigned tex = d.texture ? cache.Texture(*d.texture) : 0;
+            sprites.Add(
+                {p.x, p.y + d.heightOffset, p.z, d.size, d.color.r, d.color.g, d.color.b, d.color.a, yaw, 1},
+                tex, false);
+        });
+        eng::EnabledList<eng::ParticleSystem>::Walk([&](eng::ParticleSystem& ps) {
+            if (!ps.isActiveAndEnabled() || ps.particles().empty()) return;
+            unsigned tex = 0;
+            bool additive = false;
+            if (ps.material) {
+                if (auto t = ps.material->mainTexture()) tex = cache.Texture(*t);
+                additive = ps.material->IsKeywordEnabled("_ADDITIVE");
+            }
+            const eng::Color tint = ps.material ? ps.material->color() : eng::Color::white();
+            for (const eng::Particle& p : ps.particles()) {
+                const eng::Vec3 at = ps.WorldPosition(p);
+                const eng::Color c = ps.CurrentColor(p);
+                sprites.Add({at.x, at.y, at.z, ps.CurrentSize(p), c.r * tint.r, c.g * tint.g, c.b * tint.b,
+                             c.a * tint.a, 0, 0},
+                            tex, additive);
+            }
+        });
     }
 
     void DrawStats(const FrameStats& s, int width, int height) {

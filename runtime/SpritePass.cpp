@@ -38,7 +38,7 @@ void SpritePass::Add(const SpriteInstance& s, unsigned texture, bool additive) {
     items_.push_back({s, texture, additive});
 }
 
-void SpritePass::Draw(const CameraView& camera, unsigned framebuffer, int width, int height) {
+void SpritePass::Draw(const CameraView& camera, unsigned framebuffer, int x, int y, int width, int height) {
     if (items_.empty()) return;
     // Decals first (they lie on the ground under everything), then by blend mode and texture.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -58,7 +58,7 @@ void SpritePass::Draw(const CameraView& camera, unsigned framebuffer, int width,
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -31,7 +31,10 @@ public:
     // `texture` 0 draws the soft blob; additive blending suits sparks and glows.
     void Add(const SpriteInstance& s, unsigned texture = 0, bool additive = false);
     // Draws after the opaque meshes, depth-tested but not written.
-    void Draw(const CameraView& camera, unsigned framebuffer, int width, int height);
+    void Draw(const CameraView& camera, unsigned framebuffer, int width, int height) {
+        Draw(camera, framebuffer, 0, 0, width, height);
+    }
+    void Draw(const CameraView& camera, unsigned framebuffer, int x, int y, int width, int height);
     int drawCalls() const { return drawCalls_; }
 
 private:

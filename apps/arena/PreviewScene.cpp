@@ -6,7 +6,9 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -140,6 +142,28 @@ void Build(Scene&) {
         g.transform().setPosition({Random::Range(-20.0f, 20.0f), 0.5f, Random::Range(-20.0f, 20.0f)});
         g.AddComponent<Spinner>();
     }
+
+    for (int i = 0; i < 14; ++i) {
+        auto& pool = e.CreateObject("Blood").AddComponent<Decal>();
+        pool.size = Random::Range(0.8f, 2.2f);
+        pool.transform().setPosition({Random::Range(-16.0f, 16.0f), 0, Random::Range(-16.0f, 16.0f)});
+        pool.transform().setRotation(Quat::Euler(0, Random::Range(0.0f, 360.0f), 0));
+    }
+    auto& fountain = e.CreateObject("Sparks");
+    fountain.transform().setRotation(Quat::Euler(-90, 0, 0));
+    auto& ps = fountain.AddComponent<ParticleSystem>();
+    ps.startSpeed = FloatRange(6.0f, 9.0f);
+    ps.startLifetime = FloatRange(1.2f, 1.8f);
+    ps.startSize = FloatRange(0.25f, 0.45f);
+    ps.startColor = ColorRange(Color{1.0f, 0.85f, 0.3f, 1}, Color{1.0f, 0.5f, 0.1f, 1});
+    ps.gravityModifier = 1.0f;
+    ps.simulationSpace = ParticleSimulationSpace::World;
+    ps.emission.rateOverTime = 60;
+    ps.shape.type = ParticleShapeType::Cone;
+    ps.shape.angle = 18;
+    ps.shape.radius = 0.2f;
+    ps.material = std::make_shared<Material>("Sparks");
+    ps.material->EnableKeyword("_ADDITIVE");
 
     auto& canvasObj = e.CreateObject("Canvas");
     auto& canvas = canvasObj.AddComponent<Canvas>();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -128,6 +130,48 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
     // Ground, the two boxes (one call), the stickman.
     EXPECT_LE(stats.drawCalls, 4);
     EXPECT_GE(stats.instances, 4);
+}
+
+// A decal lies on the ground under its object; particles draw as camera-facing quads over it.
+TEST(SceneRenderer, DrawsDecalsOnTheGroundAndParticlesInFront) {
+    std::string error;
+    auto gl = GlContext::CreateOffscreen(120, 120, error);
+    ASSERT_NE(gl, nullptr) << error;
+    eng::Screen::SetSize(120, 120);
+    eng::test::TestScene scene;
+    auto& cam = scene.Spawn<eng::Camera>("Camera");
+    cam.isMainCamera = true;
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setRotation(eng::Quat::Euler(90, 0, 0));
+    scene.Spawn<eng::Light>("Sun").transform().setRotation(eng::Quat::Euler(60, 0, 0));
+    Solid(scene, "Ground", eng::MeshBuilder::Plane(40, 40), {0.5f, 0.5f, 0.5f});
+    auto& pool = scene.Spawn<eng::Decal>("Pool");
+    pool.transform().setPosition({-2, 0, 0});
+    pool.size = 2;
+    pool.color = {0.9f, 0.0f, 0.0f, 1};
+    auto& ps = scene.Spawn<eng::ParticleSystem>("Glow");
+    ps.transform().setPosition({2, 1, 0});
+    ps.startSpeed = eng::FloatRange(0.0f);
+    ps.startSize = eng::FloatRange(2.0f);
+    ps.startColor = eng::ColorRange(eng::Color{0, 1, 0, 1});
+    ps.emission.rateOverTime = 0;
+    ps.Emit(1);
+    scene.Step();
+
+    SceneRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    FrameStats stats;
+    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
+    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 120, 120);
+    // 10 u above with a 60° view: 1 u is about 10.4 pixels; x runs right, z up the screen.
+    const uint8_t* red = shot.pixel(60 - 21, 60);
+    EXPECT_GT(red[0], 150);
+    EXPECT_LT(red[1], 60);
+    const uint8_t* green = shot.pixel(60 + 21, 60);
+    EXPECT_GT(green[1], 150);
+    EXPECT_LT(green[0], 100);
+    const uint8_t* ground = shot.pixel(60, 20);
+    EXPECT_NEAR(ground[0], ground[1], 15);
 }
 
 }  // namespace
