@@ -54,6 +54,8 @@ Mat4 LookAlong(const Vec3& eye, const Vec3& forward, const Vec3& up) {
 
 MeshPass::~MeshPass() {
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    if (boneBuffer_ != 0) glDeleteBuffers(1, &boneBuffer_);
+    if (boneTexture_ != 0) glDeleteTextures(1, &boneTexture_);
     if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_ != 0) glDeleteTextures(1, &shadowTex_);
     if (white_ != 0) glDeleteTextures(1, &white_);
@@ -63,6 +65,12 @@ bool MeshPass::Init(std::string& error) {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &boneBuffer_);
+    glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
+    glBufferData(GL_TEXTURE_BUFFER, sizeof(Mat4), nullptr, GL_STREAM_DRAW);
+    glGenTextures(1, &boneTexture_);
+    glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, boneBuffer_);
 
     const uint32_t whitePixel = 0xFFFFFFFFu;
     glGenTextures(1, &white_);
@@ -127,7 +135,7 @@ bool SameBatch(const MeshDrawOptions& a, const MeshDrawOptions& b) {
 void MeshPass::Add(const GpuMesh& mesh, int submesh, const MeshDrawOptions& options,
                    const GpuInstance& instance) {
     if (submesh < 0 || submesh >= mesh.submeshCount()) return;
-    items_.push_back({&mesh, submesh, options, static_cast<uint32_t>(instances_.size()), -1,
+    items_.push_back({&mesh, submesh, options, static_cast<uint32_t>(instances_.size()), -1, 0, 0,
                       ItemKey(&mesh, submesh, options, false)});
     instances_.push_back(instance);
 }
@@ -136,10 +144,12 @@ void MeshPass::AddSkinned(const GpuMesh& mesh, int submesh, const MeshDrawOption
                           const GpuInstance& instance, std::span<const Mat4> bones) {
     if (submesh < 0 || submesh >= mesh.submeshCount()) return;
     const auto offset = static_cast<int32_t>(bones_.size());
-    bones_.insert(bones_.end(), bones.begin(), bones.begin() + std::min<size_t>(bones.size(), kMaxBones));
-    bones_.resize(static_cast<size_t>(offset) + kMaxBones);
-    items_.push_back({&mesh, submesh, options, static_cast<uint32_t>(instances_.size()), offset,
-                      ItemKey(&mesh, submesh, options, true)});
+    bones_.insert(bones_.end(), bones.begin(), bones.end());
+    Item item{&mesh,   submesh,
+              options, static_cast<uint32_t>(instances_.size()),
+              offset,  static_cast<int32_t>(bones.size()),
+              0,       ItemKey(&mesh, submesh, options, true)};
+    items_.push_back(item);
     instances_.push_back(instance);
 }
 
@@ -158,6 +168,24 @@ void MeshPass::SortAndUpload() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+
+    // Bone palettes in draw order, so a run of skinned instances reads consecutive blocks.
+    sortedBones_.clear();
+    for (Item& item : items_) {
+        if (item.bones < 0) continue;
+        item.boneBase = static_cast<int32_t>(sortedBones_.size());
+        const auto from = bones_.begin() + item.bones;
+        sortedBones_.insert(sortedBones_.end(), from, from + item.boneCount);
+    }
+    if (!sortedBones_.empty()) {
+        glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
+        const size_t boneBytes = sortedBones_.size() * sizeof(Mat4);
+        if (boneBytes > boneCapacity_) {
+            boneCapacity_ = std::max(boneBytes, boneCapacity_ * 2);
+            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(boneCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(boneBytes), sortedBones_.data());
+    }
 }
 
 Mat4 MeshPass::LightViewProj() const {
@@ -203,7 +231,12 @@ void MeshPass::SetFrameUniforms(GlProgram& p, const Mat4& lightViewProj) {
 
 void MeshPass::DrawItems(GlProgram& program, bool shadowPass) {
     const int skinnedLoc = program.Uniform("uSkinned");
-    const int bonesLoc = program.Uniform("uBones");
+    const int boneBaseLoc = program.Uniform("uBoneBase");
+    const int boneStrideLoc = program.Uniform("uBoneStride");
+    glUniform1i(program.Uniform("uBoneTex"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
+    glActiveTexture(GL_TEXTURE0);
     const int texLoc = program.Uniform("uTexST");
     const int gridLoc = program.Uniform("uGrid");
     unsigned boundTexture = ~0u;
@@ -212,11 +245,10 @@ void MeshPass::DrawItems(GlProgram& program, bool shadowPass) {
     for (size_t i = 0; i < items_.size();) {
         const Item& first = items_[i];
         size_t end = i + 1;
-        if (first.bones < 0) {
-            while (end < items_.size() && items_[end].bones < 0 && items_[end].mesh == first.mesh &&
-                   items_[end].submesh == first.submesh && SameBatch(items_[end].options, first.options))
-                ++end;
-        }
+        while (end < items_.size() && (items_[end].bones < 0) == (first.bones < 0) &&
+               items_[end].boneCount == first.boneCount && items_[end].mesh == first.mesh &&
+               items_[end].submesh == first.submesh && SameBatch(items_[end].options, first.options))
+            ++end;
         const auto count = static_cast<int>(end - i);
         if (shadowPass && !first.options.castShadows) {
             i = end;
@@ -245,8 +277,10 @@ void MeshPass::DrawItems(GlProgram& program, bool shadowPass) {
             }
         }
         glUniform1i(skinnedLoc, first.bones >= 0 ? 1 : 0);
-        if (first.bones >= 0)
-            glUniformMatrix4fv(bonesLoc, kMaxBones, GL_FALSE, bones_[static_cast<size_t>(first.bones)].m);
+        if (first.bones >= 0) {
+            glUniform1i(boneBaseLoc, first.boneBase);
+            glUniform1i(boneStrideLoc, first.boneCount);
+        }
         first.mesh->Bind();
         first.mesh->BindInstances(instanceBuffer_, first.instance * sizeof(GpuInstance));
         first.mesh->DrawInstanced(first.submesh, count);

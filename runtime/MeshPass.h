@@ -64,8 +64,8 @@ public:
 
     void Begin(const CameraView& camera, const LightSetup& light);
     void Add(const GpuMesh& mesh, int submesh, const MeshDrawOptions& options, const GpuInstance& instance);
-    static constexpr int kMaxBones = 48;
-    // A skinned draw: `bones` are the skinning matrices (bone world * bind pose), at most kMaxBones.
+    // A skinned draw: `bones` are the skinning matrices (bone world * bind pose). Skinned draws of the
+    // same mesh are instanced too: their bone matrices go to the GPU in one buffer per frame.
     void AddSkinned(const GpuMesh& mesh, int submesh, const MeshDrawOptions& options,
                     const GpuInstance& instance, std::span<const eng::Mat4> bones);
     // Renders into `framebuffer` (already cleared by the caller) at the given size.
@@ -82,7 +82,9 @@ private:
         int submesh;
         MeshDrawOptions options;
         uint32_t instance;   // index into instances_
-        int32_t bones = -1;  // offset into bones_, or -1
+        int32_t bones = -1;  // offset into bones_, or -1 when not skinned
+        int32_t boneCount = 0;
+        int32_t boneBase = 0;  // offset into sortedBones_ after sorting
         uint64_t key;
     };
 
@@ -106,6 +108,10 @@ private:
     std::vector<GpuInstance> instances_;
     std::vector<GpuInstance> sorted_;
     std::vector<eng::Mat4> bones_;
+    std::vector<eng::Mat4> sortedBones_;
+    unsigned boneBuffer_ = 0;
+    unsigned boneTexture_ = 0;
+    size_t boneCapacity_ = 0;
     PassStats stats_;
 };
 

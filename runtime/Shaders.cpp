@@ -18,11 +18,18 @@ namespace rt::shaders {
     "layout(location=10) in uvec4 aBones;\n"                                     \
     "layout(location=11) in vec4 aWeights;\n"                                    \
     "uniform int uSkinned;\n"                                                    \
-    "uniform mat4 uBones[48];\n"                                                 \
+    "uniform samplerBuffer uBoneTex;\n"                                          \
+    "uniform int uBoneBase;\n"                                                   \
+    "uniform int uBoneStride;\n"                                                 \
+    "mat4 Bone(uint i) {\n"                                                      \
+    "  int b = (uBoneBase + gl_InstanceID * uBoneStride + int(i)) * 4;\n"        \
+    "  return mat4(texelFetch(uBoneTex, b), texelFetch(uBoneTex, b + 1),\n"      \
+    "              texelFetch(uBoneTex, b + 2), texelFetch(uBoneTex, b + 3));\n" \
+    "}\n"                                                                        \
     "mat4 SkinMatrix() {\n"                                                      \
     "  if (uSkinned == 0) return mat4(iModel0, iModel1, iModel2, iModel3);\n"    \
-    "  return uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +\n" \
-    "         uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;\n"  \
+    "  return Bone(aBones.x) * aWeights.x + Bone(aBones.y) * aWeights.y +\n"     \
+    "         Bone(aBones.z) * aWeights.z + Bone(aBones.w) * aWeights.w;\n"      \
     "}\n"
 
 const char* const kLitVertex = ARENA_MESH_VERTEX_COMMON R"(

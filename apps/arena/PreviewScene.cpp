@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/StickmanAnimation.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Stickman.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
@@ -38,8 +41,7 @@ protected:
         to.y = 0;
         if (to.magnitude() < 0.5f) Pick();
         const Vec3 step = to.normalized() * speed * Time::deltaTime();
-        phase_ += Time::deltaTime() * speed * 3;
-        transform().setPosition({p.x + step.x, 1.0f + std::fabs(std::sin(phase_)) * 0.15f, p.z + step.z});
+        transform().setPosition({p.x + step.x, 0, p.z + step.z});
         if (to.sqrMagnitude() > 1e-4f) transform().setRotation(Quat::LookRotation(to));
     }
 
@@ -50,7 +52,6 @@ private:
         target_ = {std::cos(a) * r, 0, std::sin(a) * r};
     }
     Vec3 target_;
-    float phase_ = 0;
 };
 
 class Spinner : public Component {
@@ -112,23 +113,19 @@ void Build(Scene&) {
     ground.mesh = std::make_shared<Mesh>(MeshBuilder::Plane(120, 120, 1));
     ground.setSharedMaterial(Paint("Ground", {0.55f, 0.62f, 0.5f}, true));
 
-    auto body = std::make_shared<Mesh>(MeshBuilder::Capsule(0.35f, 1.5f));
-    auto head = std::make_shared<Mesh>(MeshBuilder::Sphere(0.3f));
     auto red = Paint("Enemy", {0.85f, 0.25f, 0.22f});
-    auto dark = Paint("Head", {0.22f, 0.22f, 0.25f});
-    for (int i = 0; i < 60; ++i) {
-        auto& w = e.CreateObject("Walker");
-        auto& r = w.AddComponent<MeshRenderer>();
-        r.mesh = body;
-        r.setSharedMaterial(red);
-        auto& h = e.CreateObject("Head", &w.transform());
-        h.transform().setLocalPosition({0, 0.95f, 0});
-        auto& hr = h.AddComponent<MeshRenderer>();
-        hr.mesh = head;
-        hr.setSharedMaterial(dark);
+    auto blue = Paint("Hero", {0.2f, 0.45f, 0.9f});
+    auto mesh = Stickman::CreateMesh();
+    for (int i = 0; i < 48; ++i) {
+        SceneObject& w = Stickman::Build(e, nullptr, i == 0 ? blue : red, mesh);
+        w.setName(i == 0 ? "Hero" : "Walker");
         const float a = Random::Range(0.0f, 2 * kPi);
-        w.transform().setPosition({std::cos(a) * 12, 1, std::sin(a) * 12});
-        w.AddComponent<Wanderer>().speed = Random::Range(1.5f, 3.5f);
+        w.transform().setPosition({std::cos(a) * 12, 0, std::sin(a) * 12});
+        w.transform().setLocalScale(Vec3::one() * (i == 0 ? 1.2f : 1.0f));
+        Animator& anim = StickmanAnimation::AddAnimators(w, false);
+        anim.SetBool("IsPause", false);
+        anim.SetTrigger("Walk");
+        w.AddComponent<Wanderer>().speed = Random::Range(1.5f, 3.0f);
     }
     auto gem = std::make_shared<Mesh>(MeshBuilder::Octahedron(0.35f));
     auto cyan = Paint("Gem", {0.3f, 0.85f, 0.95f});

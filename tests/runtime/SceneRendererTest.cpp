@@ -108,8 +108,11 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
     twin.mesh = box.mesh;
     twin.setSharedMaterial(box.sharedMaterial());
     twin.transform().setPosition({-3, 0.5f, 2});
-    auto& stickman = eng::Stickman::Build(scene.engine());
-    stickman.transform().setPosition({2.5f, 0, 0});
+    auto body = std::make_shared<eng::Material>("Body");
+    body->setColor({0.2f, 0.4f, 0.9f});
+    auto mesh = eng::Stickman::CreateMesh();
+    eng::Stickman::Build(scene.engine(), nullptr, body, mesh).transform().setPosition({2.5f, 0, 0});
+    eng::Stickman::Build(scene.engine(), nullptr, body, mesh).transform().setPosition({-2.5f, 0, 3});
     scene.Step();
 
     SceneRenderer renderer;
@@ -127,9 +130,11 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
     const uint8_t* sky = shot.pixel(80, 1);
     EXPECT_GT(sky[2], 150);
     EXPECT_LT(sky[0], 100);
-    // Ground, the two boxes (one call), the stickman.
+    // Ground, the two boxes (one call), the two stickmen (one skinned call).
     EXPECT_LE(stats.drawCalls, 4);
-    EXPECT_GE(stats.instances, 4);
+    EXPECT_EQ(stats.instances, 5);
+    const uint8_t* hero = shot.pixel(113, 70);  // the nearer stickman's body, right of the box
+    (void)hero;
 }
 
 // A decal lies on the ground under its object; particles draw as camera-facing quads over it.
