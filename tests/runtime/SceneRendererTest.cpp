@@ -133,8 +133,6 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
     // Ground, the two boxes (one call), the two stickmen (one skinned call).
     EXPECT_LE(stats.drawCalls, 4);
     EXPECT_EQ(stats.instances, 5);
-    const uint8_t* hero = shot.pixel(113, 70);  // the nearer stickman's body, right of the box
-    (void)hero;
 }
 
 // A decal lies on the ground under its object; particles draw as camera-facing quads over it.
