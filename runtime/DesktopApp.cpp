@@ -18,6 +18,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "runtime/GlContext.h"
 #include "runtime/Image.h"
 #include "runtime/SceneRenderer.h"
@@ -101,6 +102,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
     eng::Engine engine;
     if (options.seed) eng::Random::SetSeed(*options.seed);
     auto& input = engine.AddSystem<eng::Input>();
+    engine.AddSystem<eng::UiSystem>();  // canvases follow the window; the mouse and touches press the UI
     auto& audio = engine.AddSystem<eng::AudioSystem>();
     if (options.mode == DisplayMode::Window) {
         std::string audioError;
