@@ -18,6 +18,11 @@
 #include "engine/core/Vec3.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 struct RotationKey {
     float time = 0;
@@ -37,6 +42,7 @@ struct BoneTrack {
 
 class AnimationClip {
 public:
+    static void Describe(TypeInfo<AnimationClip>& t);
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;

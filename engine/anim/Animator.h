@@ -32,6 +32,11 @@
 #include "engine/scene/Transform.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class AnimatorUpdateMode { Scaled, Unscaled };
 
@@ -46,6 +51,7 @@ struct AnimatorParameter {
 
 class Animator final : public Component {
 public:
+    static void Describe(TypeInfo<Animator>& t);
     bool applyRootMotion = false;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Scaled;
     float speed = 1.0f;

@@ -25,6 +25,11 @@
 #include "engine/anim/AnimationClip.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class AnimatorParameterKind { Float, Int, Bool, Trigger };
 
@@ -80,6 +85,7 @@ struct AnimatorState {
 
 class AnimatorController {
 public:
+    static void Describe(TypeInfo<AnimatorController>& t);
     std::string name;
     std::vector<AnimatorParameterDef> parameters;
     std::vector<AnimatorState> states;

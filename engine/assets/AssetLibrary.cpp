@@ -122,6 +122,28 @@ std::shared_ptr<const void> AssetLibrary::ReadAsset(const Json& file, const Type
     return std::shared_ptr<const void>(asset, actual->Upcast(raw, &type));
 }
 
+std::shared_ptr<const void> AssetLibrary::ReadKindAsset(const Json& file, const TypeDesc& type,
+                                                        const std::string& name) {
+    if (!file.is_object())
+        return Fail({name, 0, "", "", "a content file is a JSON object, got " + DescribeJson(file)}), nullptr;
+    auto kindIt = file.find("kind");
+    if (kindIt == file.end() || !kindIt->is_string())
+        return Fail({name, 0, "", "kind", "missing \"kind\" (" + type.assetKind() + ")"}), nullptr;
+    if (kindIt->get<std::string>() != type.assetKind())
+        return Fail({name, 0, "", "kind",
+                     "expected a " + type.assetKind() + " file, got \"" + kindIt->get<std::string>() + "\""}),
+               nullptr;
+    JsonReader reader(ContentReaderOptions(*this, nullptr));
+    std::shared_ptr<const void> asset = type.jsonAssetReader()(reader, file);
+    if (!asset || reader.failed()) {
+        // Readers name the member through the reader; one that returns null silently is still refused.
+        return Fail({name, 0, "", reader.errorMember(),
+                     reader.failed() ? reader.error() : "cannot read the " + type.name()}),
+               nullptr;
+    }
+    return asset;
+}
+
 std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, const TypeDesc* type) {
     std::string rel;
     if (!Normalize(path, rel)) return nullptr;
@@ -141,7 +163,8 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
     loading_.insert(rel);
     std::shared_ptr<const void> result;
     const TypeDesc* loadedType = type;
-    if (type && type->assetLoader()) {
+    const bool jsonFile = rel.size() >= 5 && rel.compare(rel.size() - 5, 5, ".json") == 0;
+    if (type && type->assetLoader() && !jsonFile) {
         std::string why;
         std::error_code ec;
         if (!fs::exists(root_ / rel, ec))
@@ -151,7 +174,11 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
     } else {
         Json j;
         if (ReadJson(rel, j)) {
-            if (type) {
+            if (type && type->jsonAssetReader()) {
+                result = ReadKindAsset(j, *type, rel);
+            } else if (type && type->assetLoader()) {
+                Fail({rel, 0, "", "", "a " + type->name() + " is not read from a JSON file"});
+            } else if (type) {
                 // Kept as the most derived type the file names, for later loads as another base.
                 const TypeDesc* actual = j.is_object() && j.contains("type") && j["type"].is_string()
                                              ? TypeRegistry::Global().Find(j["type"].get<std::string>())

@@ -55,6 +55,9 @@ public:
     // From JSON already in memory (not cached); `name` stands for the file in messages.
     TemplateRef ReadTemplate(const Json& file, const std::string& name);
     std::shared_ptr<const void> ReadAsset(const Json& file, const TypeDesc& type, const std::string& name);
+    // An asset of a type with a JSON file kind of its own ({"kind": "mesh", ...}, TypeInfo::JsonAsset).
+    std::shared_ptr<const void> ReadKindAsset(const Json& file, const TypeDesc& type,
+                                              const std::string& name);
 
     // The file's JSON; false on failure (missing file, bad path, malformed JSON) with lastError().
     bool ReadJson(std::string_view path, Json& out);

@@ -12,9 +12,15 @@
 #include <vector>
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class AudioClip {
 public:
+    static void Describe(TypeInfo<AudioClip>& t);
     // A clip, or null with one log line naming the clip and the fault (sample rate not positive,
     // channel count outside 1-8, sample count not a multiple of the channel count).
     static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels,

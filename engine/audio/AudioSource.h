@@ -15,9 +15,15 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class AudioSource final : public Component {
 public:
+    static void Describe(TypeInfo<AudioSource>& t);
     AudioSource() = default;
     AudioSource(const AudioSource& other);
 

@@ -33,9 +33,15 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class ParticleSystem final : public Component {
 public:
+    static void Describe(TypeInfo<ParticleSystem>& t);
     static constexpr float kGravity = 9.81f;
 
     // Main settings.

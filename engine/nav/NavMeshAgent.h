@@ -12,9 +12,15 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class NavMeshAgent : public Component {
 public:
+    static void Describe(TypeInfo<NavMeshAgent>& t);
     NavMeshAgent() = default;
     NavMeshAgent(const NavMeshAgent& o)
         : Component(o), speed(o.speed), baseOffset(o.baseOffset), stoppingDistance(o.stoppingDistance) {}

@@ -4,9 +4,15 @@
 #include "engine/physics/Collider.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class BoxCollider : public Collider {
 public:
+    static void Describe(TypeInfo<BoxCollider>& t);
     BoxCollider() = default;
     explicit BoxCollider(const Vec3& size, const Vec3& center = {}) : size_(size) { setCenter(center); }
     BoxCollider(const BoxCollider&) = default;

@@ -5,11 +5,17 @@
 #include "engine/physics/Collider.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
 public:
+    static void Describe(TypeInfo<CapsuleCollider>& t);
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, CapsuleAxis axis = CapsuleAxis::Y)
         : radius_(radius), height_(height), axis_(axis) {}

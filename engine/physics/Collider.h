@@ -27,6 +27,11 @@
 class btCollisionShape;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class RigidBody;
 class PhysicsWorld;
@@ -34,6 +39,7 @@ struct PhysicsObject;
 
 class Collider : public Component {
 public:
+    static void Describe(TypeInfo<Collider>& t);
     ~Collider() override;
 
     const Vec3& center() const { return center_; }

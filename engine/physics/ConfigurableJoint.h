@@ -13,6 +13,11 @@
 #include "engine/physics/Joint.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class JointMotion { Locked, Limited, Free };
 
@@ -24,6 +29,7 @@ struct JointDrive {
 
 class ConfigurableJoint : public Joint {
 public:
+    static void Describe(TypeInfo<ConfigurableJoint>& t);
     ConfigurableJoint() = default;
     ConfigurableJoint(const ConfigurableJoint&) = default;
 

@@ -7,9 +7,15 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class ConstantForce : public Component {
 public:
+    static void Describe(TypeInfo<ConstantForce>& t);
     ConstantForce() = default;
     ConstantForce(const ConstantForce&) = default;
 

@@ -4,9 +4,15 @@
 #include "engine/physics/Joint.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class FixedJoint : public Joint {
 public:
+    static void Describe(TypeInfo<FixedJoint>& t);
     FixedJoint() = default;
     FixedJoint(const FixedJoint&) = default;
 

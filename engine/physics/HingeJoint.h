@@ -5,9 +5,15 @@
 #include "engine/physics/Joint.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class HingeJoint : public Joint {
 public:
+    static void Describe(TypeInfo<HingeJoint>& t);
     HingeJoint() = default;
     HingeJoint(const HingeJoint&) = default;
 

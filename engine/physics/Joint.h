@@ -24,11 +24,17 @@ class btTransform;
 struct btJointFeedback;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class RigidBody;
 
 class Joint : public Component {
 public:
+    static void Describe(TypeInfo<Joint>& t);
     ~Joint() override;
 
     RigidBody* connectedBody() const { return connectedBody_.get(); }

@@ -11,6 +11,11 @@
 class btTriangleIndexVertexArray;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 struct TriangleMesh {
     std::vector<Vec3> vertices;
@@ -19,6 +24,7 @@ struct TriangleMesh {
 
 class MeshCollider : public Collider {
 public:
+    static void Describe(TypeInfo<MeshCollider>& t);
     MeshCollider() = default;
     explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh) : mesh_(std::move(mesh)) {}
     MeshCollider(const MeshCollider& o) : Collider(o), mesh_(o.mesh_) {}

@@ -5,9 +5,15 @@
 #include "engine/physics/Collider.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class PlaneCollider : public Collider {
 public:
+    static void Describe(TypeInfo<PlaneCollider>& t);
     PlaneCollider() = default;
     PlaneCollider(const PlaneCollider&) = default;
 

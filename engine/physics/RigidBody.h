@@ -28,6 +28,11 @@
 class btRigidBody;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Collider;
 class PhysicsWorld;
@@ -53,6 +58,7 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 
 class RigidBody : public Component {
 public:
+    static void Describe(TypeInfo<RigidBody>& t);
     RigidBody() = default;
     // Copies the designer values.
     RigidBody(const RigidBody& other);

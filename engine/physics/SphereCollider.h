@@ -4,9 +4,15 @@
 #include "engine/physics/Collider.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class SphereCollider : public Collider {
 public:
+    static void Describe(TypeInfo<SphereCollider>& t);
     SphereCollider() = default;
     explicit SphereCollider(float radius, const Vec3& center = {}) : radius_(radius) { setCenter(center); }
     SphereCollider(const SphereCollider&) = default;

@@ -12,11 +12,17 @@ class b2Fixture;
 class b2Shape;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class RigidBody2D;
 
 class Collider2D : public Component {
 public:
+    static void Describe(TypeInfo<Collider2D>& t);
     ~Collider2D() override;
 
     const Vec2& offset() const { return offset_; }
@@ -61,6 +67,7 @@ private:
 
 class CircleCollider2D : public Collider2D {
 public:
+    static void Describe(TypeInfo<CircleCollider2D>& t);
     CircleCollider2D() = default;
     explicit CircleCollider2D(float r) : radius_(r) {}
     CircleCollider2D(const CircleCollider2D&) = default;
@@ -79,6 +86,7 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
+    static void Describe(TypeInfo<BoxCollider2D>& t);
     BoxCollider2D() = default;
     explicit BoxCollider2D(const Vec2& size) : size_(size) {}
     BoxCollider2D(const BoxCollider2D&) = default;

@@ -11,11 +11,17 @@
 class b2Body;
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class ForceMode2D { Force, Impulse };
 
 class RigidBody2D : public Component {
 public:
+    static void Describe(TypeInfo<RigidBody2D>& t);
     RigidBody2D() = default;
     RigidBody2D(const RigidBody2D& o);
     ~RigidBody2D() override;

@@ -1,5 +1,6 @@
 #include "engine/reflect/EngineTypes.h"
 
+#include "engine/reflect/BoundCallList.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace eng {
@@ -43,7 +44,16 @@ void RegisterEngineTypes(TypeRegistry& r) {
     r.Add<SceneObject>();
     r.Add<Transform>();
     r.Add<Component>();
-    // Engine areas' registration functions go here, one call each.
+    r.Add<BoundCallList>();
+    // Engine areas' registration functions, one call each.
+    RegisterPhysicsTypes(r);
+    RegisterPhysics2DTypes(r);
+    RegisterNavTypes(r);
+    RegisterAnimTypes(r);
+    RegisterFxTypes(r);
+    RegisterAudioTypes(r);
+    RegisterRenderTypes(r);
+    RegisterUiTypes(r);
 }
 
 }  // namespace eng

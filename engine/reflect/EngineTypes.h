@@ -14,4 +14,14 @@ class TypeRegistry;
 
 void RegisterEngineTypes(TypeRegistry& registry);
 
+// The engine areas' registration functions (engine/<area>/<Area>Types.cpp).
+void RegisterPhysicsTypes(TypeRegistry& registry);
+void RegisterPhysics2DTypes(TypeRegistry& registry);
+void RegisterNavTypes(TypeRegistry& registry);
+void RegisterAnimTypes(TypeRegistry& registry);
+void RegisterFxTypes(TypeRegistry& registry);
+void RegisterAudioTypes(TypeRegistry& registry);
+void RegisterRenderTypes(TypeRegistry& registry);
+void RegisterUiTypes(TypeRegistry& registry);
+
 }  // namespace eng

@@ -29,6 +29,8 @@ std::string DescribeJson(const Json& j) {
 }
 
 Json FloatToJson(float v) {
+    // JSON has no infinities; unbreakable joint limits and the like are written as text.
+    if (std::isinf(v)) return Json(v > 0 ? "Infinity" : "-Infinity");
     if (!std::isfinite(v)) return Json(nullptr);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -106,6 +108,10 @@ void JsonReader::Fail(std::string message) {
 }
 
 bool JsonReader::ReadNumber(const Json& j, double& out) {
+    if (j.is_string() && (j == "Infinity" || j == "-Infinity")) {
+        out = j == "Infinity" ? HUGE_VAL : -HUGE_VAL;
+        return true;
+    }
     if (!j.is_number()) return false;
     out = j.get<double>();
     return true;
@@ -242,6 +248,15 @@ bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
                 type.ops().sharedSet(p, nullptr);
                 return true;
             }
+            // Meshes, materials, textures: shared from the content library by path.
+            const bool assetRef = j.is_object() && j.contains("asset");
+            if (type.element()->loadsAsAsset() || assetRef) {
+                if (!options_.asset) {
+                    Fail("asset references are not allowed here");
+                    return false;
+                }
+                return options_.asset(*this, j, type, p);
+            }
             if (!j.is_object()) return wrong();
             const TypeDesc& rec = *type.element();
             void* raw = rec.CreateValue();
@@ -315,6 +330,13 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
         path_.pop_back();
         if (!ok) return false;
     }
+    if (target.type->check()) {
+        std::string problem = target.type->check()(target.ptr);
+        if (!problem.empty()) {
+            Fail(std::move(problem));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -384,6 +406,14 @@ Json JsonWriter::Write(const TypeDesc& type, const void* p) {
         case TypeKind::SharedRecord: {
             std::shared_ptr<const void> s = type.ops().sharedGet(p);
             if (!s) return nullptr;
+            if (type.element()->loadsAsAsset()) {
+                if (!options_.asset) {
+                    Fail("asset references cannot be written here");
+                    return nullptr;
+                }
+                std::optional<Json> j = options_.asset(*this, type, s);
+                return j ? *j : Json(nullptr);
+            }
             return WriteFields({const_cast<void*>(s.get()), type.element()});
         }
         case TypeKind::ObjectRef:
@@ -421,6 +451,18 @@ Json JsonWriter::WriteFields(Instance source) {
         void* owner = source.type->Upcast(source.ptr, f->owner);
         o[f->name] = Write(*f->type, f->Address(owner));
         path_.pop_back();
+        if (failed_) return o;
+    }
+    // Designer settings behind setters, after the fields (a field of the same name wins).
+    for (const PropertyInfo* prop : source.type->Properties()) {
+        if (!prop->stored || !prop->get || o.contains(prop->name)) continue;
+        void* tmp = prop->type->CreateValue();
+        if (!tmp) continue;
+        path_.push_back(prop->name);
+        prop->get(source.type->Upcast(source.ptr, prop->owner), tmp);
+        o[prop->name] = Write(*prop->type, tmp);
+        path_.pop_back();
+        prop->type->DestroyValue(tmp);
         if (failed_) break;
     }
     return o;

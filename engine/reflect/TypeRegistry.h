@@ -69,6 +69,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/reflect/Value.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -79,6 +81,7 @@ namespace eng {
 
 class TypeDesc;
 class TypeRegistry;
+class JsonReader;
 template <class T>
 class TypeInfo;
 template <class E>
@@ -133,6 +136,10 @@ struct PropertyInfo {
     std::function<void(void* owner, const void* value)> set;  // empty: read-only
     // For properties returning a described class by reference or pointer (`Transform& transform()`).
     std::function<Instance(void* owner)> target;
+    // A designer setting (declared with TypeInfo::Setting): content files give it by name and the
+    // content writer writes it back after the fields, so a component whose designer values sit
+    // behind setters survives a round trip.
+    bool stored = false;
 
     bool writable() const { return static_cast<bool>(set); }
     Value Get(void* owner) const;
@@ -180,6 +187,14 @@ struct TypeOps {
 // Loads an asset of a type that is not stored as JSON (a sprite from an image, a sound clip): from
 // the file's full path; on failure it returns null and says why in `error`.
 using AssetLoaderFn = std::function<std::shared_ptr<const void>(const std::string& file, std::string& error)>;
+// Reads an asset described by its own kind of JSON file ({"kind": "mesh", ...}): values and asset
+// references inside it are read through `values` (which knows the content library); on failure it
+// calls values.Fail (naming the member) and returns null.
+using JsonAssetReaderFn =
+    std::function<std::shared_ptr<const void>(JsonReader& values, const nlohmann::ordered_json& file)>;
+// A record's own consistency check after it was read from content: "" when it is fine, otherwise
+// what is wrong (an operation name that does not exist...).
+using RecordCheckFn = std::function<std::string(const void* record)>;
 
 class TypeDesc {
 public:
@@ -209,6 +224,13 @@ public:
     const MethodInfo* FindMethod(std::string_view name, int argCount = -1) const;
     bool isComponent() const { return kind_ == TypeKind::Component; }
     const AssetLoaderFn& assetLoader() const { return assetLoader_; }
+    // Assets with a JSON file kind of their own: the kind name and the reader.
+    const std::string& assetKind() const { return assetKind_; }
+    const JsonAssetReaderFn& jsonAssetReader() const { return jsonAssetReader_; }
+    // Types loaded only as assets (a file loader or a JSON reader of their own): a field holding one
+    // by shared pointer is written and read as an asset reference, never inline.
+    bool loadsAsAsset() const { return assetLoader_ || jsonAssetReader_; }
+    const RecordCheckFn& check() const { return check_; }
 
     // Enumerations: names and values in declaration order.
     const std::vector<std::pair<std::string, int64_t>>& enumValues() const { return enumValues_; }
@@ -253,6 +275,9 @@ protected:
     std::vector<MethodInfo> methods_;
     std::vector<std::pair<std::string, int64_t>> enumValues_;
     AssetLoaderFn assetLoader_;
+    std::string assetKind_;
+    JsonAssetReaderFn jsonAssetReader_;
+    RecordCheckFn check_;
 };
 
 // Every described class and enumeration, by name and by C++ type.
@@ -400,6 +425,14 @@ public:
         return AddProperty(std::move(name), std::move(getter), std::move(setter));
     }
 
+    // A property that is also a designer setting (see PropertyInfo::stored).
+    template <class G, class S>
+    TypeInfo& Setting(std::string name, G getter, S setter) {
+        AddProperty(std::move(name), std::move(getter), std::move(setter));
+        properties_.back().stored = true;
+        return *this;
+    }
+
     // A bindable operation with 0, 1 or 2 arguments (results are discarded).
     template <class C, class R, class... A>
     requires std::is_base_of_v<C, T> TypeInfo& Method(std::string name, R (C::*method)(A...)) {
@@ -414,12 +447,39 @@ public:
         });
     }
 
+    // A bindable operation written as a plain function of the instance, for members whose own
+    // signature cannot be bound (string_view parameters, overloads): t.Method("SetTrigger",
+    // +[](Animator& a, const std::string& name) { a.SetTrigger(name); }).
+    template <class... A>
+    TypeInfo& Method(std::string name, void (*fn)(T&, A...)) {
+        return AddMethod<A...>(std::move(name), [fn](T& o, const void* const* args) {
+            CallFn<A...>(o, fn, args, std::index_sequence_for<A...>{});
+        });
+    }
+
     // For asset types not stored as JSON (sprites, sound clips): how to load one from a file.
     TypeInfo& AssetLoader(
         std::function<std::shared_ptr<const T>(const std::string& file, std::string& error)> fn) {
         assetLoader_ = [fn = std::move(fn)](const std::string& file, std::string& error) {
             return std::shared_ptr<const void>(fn(file, error));
         };
+        return *this;
+    }
+
+    // For asset types with a JSON file kind of their own ({"kind": "<kind>", ...}).
+    TypeInfo& JsonAsset(
+        std::string kind,
+        std::function<std::shared_ptr<const T>(JsonReader&, const nlohmann::ordered_json&)> fn) {
+        assetKind_ = std::move(kind);
+        jsonAssetReader_ = [fn = std::move(fn)](JsonReader& r, const nlohmann::ordered_json& j) {
+            return std::shared_ptr<const void>(fn(r, j));
+        };
+        return *this;
+    }
+
+    // A check run on the record after the content reader filled it (see RecordCheckFn).
+    TypeInfo& Check(std::function<std::string(const T&)> fn) {
+        check_ = [fn = std::move(fn)](const void* p) { return fn(*static_cast<const T*>(p)); };
         return *this;
     }
 
@@ -470,6 +530,12 @@ private:
         m.invoke = [call](void* owner, const void* const* args) { call(*static_cast<T*>(owner), args); };
         methods_.push_back(std::move(m));
         return *this;
+    }
+
+    template <class... A, class F, size_t... I>
+    static void CallFn(T& o, F fn, const void* const* args, std::index_sequence<I...>) {
+        (void)args;
+        fn(o, *static_cast<const std::remove_cvref_t<A>*>(args[I])...);
     }
 
     template <class... A, class M, size_t... I>

@@ -23,6 +23,11 @@
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 // A rectangle in normalised screen coordinates (0..1), x and y at its bottom-left corner.
 struct ViewportRect {
@@ -35,6 +40,7 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 
 class Camera final : public Component {
 public:
+    static void Describe(TypeInfo<Camera>& t);
     CameraProjection projection = CameraProjection::Perspective;
     float fieldOfView = 60.0f;
     float orthographicSize = 5.0f;

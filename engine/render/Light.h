@@ -8,9 +8,15 @@
 #include "engine/scene/Transform.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Light final : public Component {
 public:
+    static void Describe(TypeInfo<Light>& t);
     Color color = Color::white();
     float intensity = 1.0f;
     bool castShadows = true;

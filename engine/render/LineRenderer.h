@@ -9,9 +9,15 @@
 #include "engine/render/Renderer.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class LineRenderer final : public Renderer {
 public:
+    static void Describe(TypeInfo<LineRenderer>& t);
     std::vector<Vec3> positions;
     bool useWorldSpace = true;  // otherwise the points are in the object's local space
     bool loop = false;

@@ -20,6 +20,11 @@
 #include "engine/render/Texture.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 // A texture slot with its placement.
 struct TextureSlot {
@@ -30,6 +35,7 @@ struct TextureSlot {
 
 class Material {
 public:
+    static void Describe(TypeInfo<Material>& t);
     static constexpr const char* kColor = "_Color";
     static constexpr const char* kMainTex = "_MainTex";
     static constexpr const char* kEmissionColor = "_EmissionColor";

@@ -23,6 +23,11 @@
 #include "engine/render/BoundingBox.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 // Up to four bones influencing one vertex; unused entries have weight 0.
 struct BoneWeight {
@@ -60,6 +65,7 @@ struct SubMesh {
 
 class Mesh {
 public:
+    static void Describe(TypeInfo<Mesh>& t);
     static constexpr int kMaxVertices = 65536;
 
     std::string name;

@@ -8,9 +8,15 @@
 #include "engine/render/Renderer.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class MeshRenderer final : public Renderer {
 public:
+    static void Describe(TypeInfo<MeshRenderer>& t);
     std::shared_ptr<Mesh> mesh;
 
     MeshRenderer() = default;

@@ -20,9 +20,15 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Renderer : public Component {
 public:
+    static void Describe(TypeInfo<Renderer>& t);
     bool visible = true;
     bool castShadows = true;
 

@@ -16,9 +16,15 @@
 #include "engine/scene/Transform.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class SkinnedMeshRenderer final : public Renderer {
 public:
+    static void Describe(TypeInfo<SkinnedMeshRenderer>& t);
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Handle<Transform>> bones;
     Handle<Transform> rootBone;

@@ -9,6 +9,11 @@
 #include "engine/render/Texture.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 // A rectangle in texture pixels; x and y are its bottom-left corner.
 struct SpriteRect {
@@ -18,6 +23,7 @@ struct SpriteRect {
 
 class Sprite {
 public:
+    static void Describe(TypeInfo<Sprite>& t);
     Sprite() = default;
     // A sprite over `rect` of `texture`; pivot in [0, 1] of the rect (0.5, 0.5 is the centre).
     Sprite(std::string name, std::shared_ptr<const Texture> texture, SpriteRect rect,

@@ -13,9 +13,15 @@
 #include "engine/core/Color.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Texture {
 public:
+    static void Describe(TypeInfo<Texture>& t);
     std::string name;
 
     Texture() = default;

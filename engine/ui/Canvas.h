@@ -22,6 +22,11 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class RectTransform;
 
@@ -29,6 +34,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas final : public Component {
 public:
+    static void Describe(TypeInfo<Canvas>& t);
     Canvas() = default;
     // Copies the designer values; the applied screen state starts fresh.
     Canvas(const Canvas& other);

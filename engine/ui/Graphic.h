@@ -13,11 +13,17 @@
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Canvas;
 
 class Graphic : public Component {
 public:
+    static void Describe(TypeInfo<Graphic>& t);
     Color color = Color::white();
     bool raycastTarget = true;
 

@@ -12,6 +12,11 @@
 #include "engine/ui/Graphic.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class Sprite;
 
@@ -20,6 +25,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
 public:
+    static void Describe(TypeInfo<Image>& t);
     Image() = default;
     Image(const Image&) = default;
 

@@ -14,6 +14,11 @@
 #include "engine/ui/PointerEvents.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class PointerEventRelay final : public Component,
                                 public PointerEventFilter,
@@ -24,6 +29,7 @@ class PointerEventRelay final : public Component,
                                 public DragHandler,
                                 public EndDragHandler {
 public:
+    static void Describe(TypeInfo<PointerEventRelay>& t);
     PointerEventRelay() = default;
     PointerEventRelay(const PointerEventRelay& other) : Component(other) {}
 

@@ -24,6 +24,11 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 // An axis-aligned rectangle: min corner (x, y) and size.
 struct UiRect {
@@ -40,6 +45,7 @@ struct UiRect {
 
 class RectTransform final : public Component {
 public:
+    static void Describe(TypeInfo<RectTransform>& t);
     RectTransform() = default;
     RectTransform(const RectTransform& other);
 

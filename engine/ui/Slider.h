@@ -13,6 +13,11 @@
 #include "engine/ui/PointerEvents.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 class RectTransform;
 
@@ -20,6 +25,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider final : public Component, public PointerDownHandler, public DragHandler {
 public:
+    static void Describe(TypeInfo<Slider>& t);
     Slider() = default;
     Slider(const Slider&) = default;
 

@@ -10,6 +10,11 @@
 #include "engine/ui/Graphic.h"
 
 namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+namespace eng {
 
 enum class TextAlignment {
     UpperLeft,
@@ -25,6 +30,7 @@ enum class TextAlignment {
 
 class Text final : public Graphic {
 public:
+    static void Describe(TypeInfo<Text>& t);
     Text() { raycastTarget = false; }
     Text(const Text&) = default;
 

@@ -1,0 +1,106 @@
+// The animation area's types in the registry: the animator component, and controllers and clips as
+// content assets read by the area's own JSON reader (AnimationJson.h):
+//   {"kind": "animatorController", "name": "Door", "states": [...], ...}
+//   {"kind": "animationClip", "name": "Wave", "length": 1, "tracks": [...]}
+// A controller state's "clip" may name a clip file of the content folder ("anim/Wave.json").
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationJson.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/JsonIO.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace eng {
+
+namespace {
+
+// The anim reader's "states[1].to: no state named 'X'" split into the member and the problem; its
+// top-level place names ("controller", "clip") stand for the file itself.
+void FailFromAnimError(JsonReader& values, const std::string& error, const char* top) {
+    size_t colon = error.find(": ");
+    std::string where = colon == std::string::npos ? "" : error.substr(0, colon);
+    std::string what = colon == std::string::npos ? error : error.substr(colon + 2);
+    if (where == top) where.clear();
+    if (where.rfind(std::string(top) + ".", 0) == 0) where = where.substr(std::string(top).size() + 1);
+    if (!where.empty()) values.PushMember(where);
+    values.Fail(what);
+    if (!where.empty()) values.PopMember();
+}
+
+// The document without its "kind", in the anim reader's JSON flavour.
+nlohmann::json WithoutKind(const Json& file) {
+    Json body = file;
+    body.erase("kind");
+    return nlohmann::json::parse(body.dump());
+}
+
+}  // namespace
+
+void Describe(EnumInfo<AnimatorUpdateMode>& e) {
+    e.Value("Scaled", AnimatorUpdateMode::Scaled).Value("Unscaled", AnimatorUpdateMode::Unscaled);
+}
+
+void AnimationClip::Describe(TypeInfo<AnimationClip>& t) {
+    t.Field("name", &AnimationClip::name);
+    t.Field("length", &AnimationClip::length);
+    t.Field("loop", &AnimationClip::loop);
+    t.JsonAsset("animationClip",
+                [](JsonReader& values, const Json& file) -> std::shared_ptr<const AnimationClip> {
+                    std::string error;
+                    ClipRef clip = ReadAnimationClip(WithoutKind(file), error);
+                    if (!clip) FailFromAnimError(values, error, "clip");
+                    return clip;
+                });
+}
+
+void AnimatorController::Describe(TypeInfo<AnimatorController>& t) {
+    t.Field("name", &AnimatorController::name);
+    t.Field("defaultState", &AnimatorController::defaultState);
+    t.Property("stateCount", [](const AnimatorController& c) { return static_cast<int>(c.states.size()); });
+    t.JsonAsset("animatorController",
+                [](JsonReader& values, const Json& file) -> std::shared_ptr<const AnimatorController> {
+                    // Clip names ending in .json are clip files under the content folder.
+                    auto clips = [&values](const std::string& name) -> ClipRef {
+                        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) return nullptr;
+                        ClipRef clip;
+                        values.Read(*TypeOf<ClipRef>(), &clip, Json{{"asset", name}});
+                        return clip;
+                    };
+                    std::string error;
+                    ControllerRef c = ReadAnimatorController(WithoutKind(file), clips, error);
+                    if (!c && !values.failed()) FailFromAnimError(values, error, "controller");
+                    return c;
+                });
+}
+
+void Animator::Describe(TypeInfo<Animator>& t) {
+    t.Field("applyRootMotion", &Animator::applyRootMotion);
+    t.Field("updateMode", &Animator::updateMode);
+    t.Field("speed", &Animator::speed);
+    t.Setting("controller", &Animator::controller, &Animator::setController);
+    t.Property("currentState", &Animator::currentState);
+    t.Property("currentStateName", [](const Animator& a) { return std::string(a.currentStateName()); });
+    t.Property("stateTime", &Animator::stateTime);
+    t.Property("isInTransition", &Animator::isInTransition);
+    t.Method(
+        "SetTrigger", +[](Animator& a, const std::string& name) { a.SetTrigger(name); });
+    t.Method(
+        "ResetTrigger", +[](Animator& a, const std::string& name) { a.ResetTrigger(name); });
+    t.Method(
+        "SetBool", +[](Animator& a, const std::string& name, bool v) { a.SetBool(name, v); });
+    t.Method(
+        "SetInteger", +[](Animator& a, const std::string& name, int v) { a.SetInteger(name, v); });
+    t.Method(
+        "SetFloat", +[](Animator& a, const std::string& name, float v) { a.SetFloat(name, v); });
+    t.Method("Rebind", &Animator::Rebind);
+}
+
+void RegisterAnimTypes(TypeRegistry& r) {
+    r.Add<AnimationClip>();
+    r.Add<AnimatorController>();
+    r.Add<Animator>();
+}
+
+}  // namespace eng
