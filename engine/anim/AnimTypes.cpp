@@ -62,15 +62,23 @@ void AnimatorController::Describe(TypeInfo<AnimatorController>& t) {
     t.JsonAsset("animatorController",
                 [](JsonReader& values, const Json& file) -> std::shared_ptr<const AnimatorController> {
                     // Clip names ending in .json are clip files under the content folder.
-                    auto clips = [&values](const std::string& name) -> ClipRef {
+                    // (read by a copy of the reader, so that the anim reader's own error names the
+                    // state the clip belongs to and the library's reason replaces its own text).
+                    std::string clipError;
+                    auto clips = [&values, &clipError](const std::string& name) -> ClipRef {
                         if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) return nullptr;
+                        JsonReader probe = values;
                         ClipRef clip;
-                        values.Read(*TypeOf<ClipRef>(), &clip, Json{{"asset", name}});
+                        if (!probe.Read(*TypeOf<ClipRef>(), &clip, Json{{"asset", name}}))
+                            clipError = probe.error();
                         return clip;
                     };
                     std::string error;
                     ControllerRef c = ReadAnimatorController(WithoutKind(file), clips, error);
-                    if (!c && !values.failed()) FailFromAnimError(values, error, "controller");
+                    if (!c) {
+                        if (!clipError.empty()) error = error.substr(0, error.find(": ") + 2) + clipError;
+                        FailFromAnimError(values, error, "controller");
+                    }
                     return c;
                 });
 }
