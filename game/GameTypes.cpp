@@ -44,6 +44,7 @@ void HealthController::Describe(TypeInfo<HealthController>& t) {
 void EventsManager::Describe(TypeInfo<EventsManager>& /*t*/) {}
 
 void AudioSourceRandomizer::Describe(TypeInfo<AudioSourceRandomizer>& t) {
+    t.Field("audioClipList", &AudioSourceRandomizer::audioClipList);
     t.Field("playOnStart", &AudioSourceRandomizer::playOnStart);
     t.Field("singleSoundPlay", &AudioSourceRandomizer::singleSoundPlay);
     t.Method("Play", &AudioSourceRandomizer::Play);
