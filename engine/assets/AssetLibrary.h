@@ -10,6 +10,9 @@
 //                "transform": {"localPosition": [0, 1, 0], "localRotation": [0, 0, 0, 1]},
 //                "components": [{"type": "HealthController", "fields": {"MaxHP": 100}}],
 //                "children": [<object>, ...]}
+//   own kinds   {"kind": "mesh" | "material" | "sprite" | "sound" | "animatorController" |
+//                "animationClip", ...} for types with a JSON reader (TypeInfo::JsonAsset), and other
+//                files (PNG textures, WAV sounds) for types with a file loader; see content/README.md
 // Field values follow JsonIO.h. References: {"object": "Enemy/Gun/Muzzle"} (a path of names from
 // a top object of the same file), {"object": "Enemy/Gun", "component": "Collider"} (the first
 // component of that type, or of the field's type when "component" is left out), and

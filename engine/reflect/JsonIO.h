@@ -5,8 +5,10 @@
 // Vec2/Vec3 as [x, y(, z)]; Quat as [x, y, z, w] (or {"euler": [x, y, z]} in degrees on reading);
 // Color as [r, g, b(, a)]; LayerMask as its integer bits; lists and arrays as arrays; records as
 // objects of members by field name in declaration order, inherited fields first; a shared record as
-// an object or null. References (objects, components, assets) go through the caller's hooks; without
-// a hook only null is accepted. Ints must be JSON integers; floats accept any number.
+// an object or null (or an asset reference, always for types loaded as assets, see
+// TypeDesc::loadsAsAsset); infinite floats as "Infinity"/"-Infinity". References (objects, components,
+// assets) go through the caller's hooks; without a hook only null is accepted. Ints must be JSON integers;
+// floats accept any number.
 //
 // The reader records the first failure with the member path where it happened ("Links[2].name") and
 // stops; the value being read is then partly written and meant to be thrown away (readers always

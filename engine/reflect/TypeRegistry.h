@@ -29,6 +29,12 @@
 // and one registration line, in the area's registration function (see below):
 //     TypeRegistry::Global().Add<HealthController>();
 //
+// Designer values behind setters are declared with t.Setting(name, getter, setter): a property that
+// content files give and the content writer writes back. Asset types name how they load:
+// t.AssetLoader(fn) for files that are not JSON (PNG, WAV), t.JsonAsset("mesh", fn) for a JSON file
+// kind of their own; a field holding such a type by shared pointer is always an asset reference.
+// t.Check(fn) adds a consistency check run after a record was read from content.
+//
 // Enumerations describe their names with a free function in their namespace:
 //     void Describe(EnumInfo<EntryPointMode>& e) {
 //         e.Value("ThisTransform", EntryPointMode::ThisTransform);

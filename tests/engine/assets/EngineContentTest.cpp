@@ -11,8 +11,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/JsonIO.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -173,6 +175,62 @@ TEST(EngineContent, BrokenAssetFilesAreRefusedWithThePlaceNamed) {
                   "unknown_operation.json', object 'Canvas/Button', field 'Button.onClickCalls.calls[0]': "
                   "Animator has no operation 'Explode' taking 2 arguments");
     EXPECT_TRUE(scene.log().lines().empty());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(EngineContent, EngineTypesAreFoundByNameWithTheirBaseMembersAndOperations) {
+    const TypeRegistry& r = TypeRegistry::Global();
+    struct Expect {
+        const char* type;
+        const char* base;
+        const char* member;  // a field or property
+        const char* operation;
+    };
+    const Expect cases[] = {
+        {"Text", "Graphic", "text", nullptr},
+        {"Image", "Graphic", "fillAmount", nullptr},
+        {"Slider", "Component", "value", "setValue"},
+        {"Button", "Component", "onClickCalls", "Press"},
+        {"RigidBody", "Component", "velocity", "AddForce"},
+        {"CapsuleCollider", "Collider", "isTrigger", nullptr},
+        {"Animator", "Component", "controller", "SetTrigger"},
+        {"Camera", "Component", "fieldOfView", nullptr},
+        {"ParticleSystem", "Component", "emission", "Play"},
+        {"AudioSource", "Component", "clip", "Play"},
+        {"HingeJoint", "Joint", "breakForce", "Apply"},
+        {"NavMeshAgent", "Component", "speed", "Warp"},
+        {"MeshRenderer", "Renderer", "sharedMaterials", nullptr},
+        {"Transform", nullptr, "position", nullptr},
+    };
+    for (const Expect& c : cases) {
+        const TypeDesc* t = r.Find(c.type);
+        ASSERT_NE(t, nullptr) << c.type;
+        EXPECT_EQ(t->base() ? t->base()->name() : "", c.base ? c.base : "") << c.type;
+        EXPECT_TRUE(t->FindField(c.member) || t->FindProperty(c.member)) << c.type << "." << c.member;
+        if (c.operation) EXPECT_NE(t->FindMethod(c.operation), nullptr) << c.type << "." << c.operation;
+    }
+}
+
+TEST(EngineContent, UnbreakableJointLimitsSurviveTheRoundTrip) {
+    test::TestScene scene;
+    SceneObject& o = scene.Create("Hinge");
+    auto& joint = o.AddComponent<HingeJoint>();
+    joint.setBreakTorque(50);
+    const TypeDesc* type = TypeOf<HingeJoint>();
+    JsonWriter writer({});
+    Json fields = writer.WriteFields({&joint, type});
+    EXPECT_EQ(fields["breakForce"], "Infinity");
+    auto& copy = scene.Create("Copy").AddComponent<HingeJoint>();
+    copy.setBreakForce(1);
+    JsonReader reader({});
+    ASSERT_TRUE(reader.ReadMembers({&copy, type}, fields)) << reader.error();
+    EXPECT_EQ(copy.breakForce(), std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(copy.breakTorque(), 50.0f);
 }
 
 }  // namespace
