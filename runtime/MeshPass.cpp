@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/GlUtil.h"
 #include "runtime/Shaders.h"
 
 namespace rt {
@@ -72,12 +73,7 @@ bool MeshPass::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, boneBuffer_);
 
-    const uint32_t whitePixel = 0xFFFFFFFFu;
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = CreateSolidTexture(0xFFFFFFFFu);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -162,12 +158,7 @@ void MeshPass::SortAndUpload() {
         items_[i].instance = static_cast<uint32_t>(i);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = sorted_.size() * sizeof(GpuInstance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+    StreamUpload(GL_ARRAY_BUFFER, instanceCapacity_, sorted_.data(), sorted_.size() * sizeof(GpuInstance));
 
     // Bone palettes in draw order, so a run of skinned instances reads consecutive blocks.
     sortedBones_.clear();
@@ -179,12 +170,8 @@ void MeshPass::SortAndUpload() {
     }
     if (!sortedBones_.empty()) {
         glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
-        const size_t boneBytes = sortedBones_.size() * sizeof(Mat4);
-        if (boneBytes > boneCapacity_) {
-            boneCapacity_ = std::max(boneBytes, boneCapacity_ * 2);
-            glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(boneCapacity_), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(boneBytes), sortedBones_.data());
+        StreamUpload(GL_TEXTURE_BUFFER, boneCapacity_, sortedBones_.data(),
+                     sortedBones_.size() * sizeof(Mat4));
     }
 }
 

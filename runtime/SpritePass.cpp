@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "runtime/GlUtil.h"
 #include "runtime/Shaders.h"
 
 namespace rt {
@@ -50,12 +51,7 @@ void SpritePass::Draw(const CameraView& camera, unsigned framebuffer, int x, int
     for (size_t i = 0; i < items_.size(); ++i) upload_[i] = items_[i].s;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const size_t bytes = upload_.size() * sizeof(SpriteInstance);
-    if (bytes > capacity_) {
-        capacity_ = std::max(bytes, capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+    StreamUpload(GL_ARRAY_BUFFER, capacity_, upload_.data(), upload_.size() * sizeof(SpriteInstance));
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, width, height);
