@@ -212,7 +212,9 @@ TEST(EngineContent, EngineTypesAreFoundByNameWithTheirBaseMembersAndOperations) 
         ASSERT_NE(t, nullptr) << c.type;
         EXPECT_EQ(t->base() ? t->base()->name() : "", c.base ? c.base : "") << c.type;
         EXPECT_TRUE(t->FindField(c.member) || t->FindProperty(c.member)) << c.type << "." << c.member;
-        if (c.operation) EXPECT_NE(t->FindMethod(c.operation), nullptr) << c.type << "." << c.operation;
+        if (c.operation) {
+            EXPECT_NE(t->FindMethod(c.operation), nullptr) << c.type << "." << c.operation;
+        }
     }
 }
 
