@@ -237,6 +237,12 @@ void Input::ReleaseAll() {
     axes_.fill(0.0f);
 }
 
+const Touch& Input::GetTouch(int index) const {
+    static const Touch none{-1, {}, {}, TouchPhase::Ended};
+    if (index < 0 || index >= touchCount()) return none;
+    return touches_[static_cast<size_t>(index)];
+}
+
 Vec2 Input::pointerPosition() const {
     if (dragPointer_) return *dragPointer_;
     if (!touches_.empty()) {
@@ -328,6 +334,7 @@ float Input::Stick(GamepadAxis axis) const {
 // ---- axes ----
 
 std::shared_ptr<VirtualAxis> Input::RegisterVirtualAxis(std::string name) {
+    std::erase_if(virtualAxes_, [](const std::weak_ptr<VirtualAxis>& w) { return w.expired(); });
     auto axis = std::make_shared<VirtualAxis>(std::move(name));
     virtualAxes_.push_back(axis);
     return axis;

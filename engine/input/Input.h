@@ -35,10 +35,13 @@
 // device is the touch device, so a finger is never counted twice. The UI reads the device mouse and
 // the touches separately (deviceMouse...), never the simulated mouse.
 //
-// Pointer position: the position of the pointer that drives the current UI drag (the UI system
-// reports it, the latest one when several drags run); otherwise the primary touch, or the first
-// touch when the primary has lifted; otherwise the mouse position. It does not depend on the
-// mouse-from-touch switch.
+// Pointer position: while the UI system holds pointers that are down, the one that drives the
+// latest UI drag, or, with no drag, the latest one pressed (the UI reports it; injected UI events
+// count too); otherwise the primary touch, or the first touch when the primary has lifted;
+// otherwise the mouse position. It does not depend on the mouse-from-touch switch.
+//
+// Positions are pixels with x right and y up from the bottom-left corner: the runtime flips SDL's
+// y and turns SDL's normalised finger positions into pixels.
 //
 // Cursor lock state and visibility are only stored here; the runtime applies them to the window.
 // This file holds no SDL types and never writes to the debug log.
@@ -170,7 +173,9 @@ public:
 
     // ---- touches and pointer ----
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    // The touch at `index` in platform order; an index outside [0, touchCount) gives an empty
+    // touch (id -1, at the origin, Ended).
+    const Touch& GetTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
     Vec2 pointerPosition() const;
     // Set by the UI system while a drag runs on a pointer; nullopt when none does.

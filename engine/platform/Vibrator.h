@@ -43,6 +43,7 @@ public:
     void Vibrate() override;
     void Cancel() override;
 
+    // The runtime installs this while a gamepad is open and clears it (null) before closing it.
     void SetRumble(RumbleCallback rumble) { rumble_ = std::move(rumble); }
 
 private:

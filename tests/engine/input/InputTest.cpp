@@ -197,6 +197,9 @@ TEST(Input, TouchesGoThroughTheirPhasesInPlatformOrder) {
     in.TouchDown(7, {10, 10});
     in.NewFrame(0.02f);
     EXPECT_EQ(Phases(in), "7:began(10,10 d0,0) ");
+    EXPECT_EQ(in.GetTouch(0).fingerId, 7);
+    EXPECT_EQ(in.GetTouch(1).fingerId, -1);  // out of range: an empty touch, no exception
+    EXPECT_EQ(in.GetTouch(-1).phase, TouchPhase::Ended);
     in.TouchDown(2, {50, 50});
     in.TouchMove(7, {12, 10});
     in.TouchMove(7, {15, 11});  // moves within a frame sum
