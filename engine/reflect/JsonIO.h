@@ -5,8 +5,9 @@
 // Vec2/Vec3 as [x, y(, z)]; Quat as [x, y, z, w] (or {"euler": [x, y, z]} in degrees on reading);
 // Color as [r, g, b(, a)]; LayerMask as its integer bits; lists and arrays as arrays; records as
 // objects of members by field name in declaration order, inherited fields first; a shared record as
-// an object or null. References (objects, components, assets) go through the caller's hooks; without
-// a hook only null is accepted. Ints must be JSON integers; floats accept any number.
+// an object or null; a callback list as an array of calls (BoundCallList.h). References (objects, components,
+// assets) go through the caller's hooks; without a hook only null is accepted. Ints must be JSON integers;
+// floats accept any number.
 //
 // The reader records the first failure with the member path where it happened ("Links[2].name") and
 // stops; the value being read is then partly written and meant to be thrown away (readers always
@@ -23,6 +24,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace eng {
+
+struct BoundCall;
 
 using Json = nlohmann::ordered_json;
 
@@ -63,6 +66,7 @@ public:
 
 private:
     bool ReadNumber(const Json& j, double& out);
+    bool ReadCall(const BoundCallListBase& list, BoundCall& call, const Json& j);
     Options options_;
     std::vector<std::string> path_;
     bool failed_ = false;
@@ -92,6 +96,7 @@ public:
     const std::string& errorMember() const { return errorMember_; }
 
 private:
+    Json WriteCall(const BoundCallListBase& list, const BoundCall& call);
     Options options_;
     std::vector<std::string> path_;
     bool failed_ = false;

@@ -52,10 +52,12 @@
 // Member kinds: bool, int, float, std::string, enumerations, Vec2, Vec3, Quat, Color, LayerMask,
 // std::vector and std::array of any kind, described records (inline), std::shared_ptr<T> (a
 // record shared by reference), Handle<SceneObject>, Handle<Transform>, Handle<C> of a component
-// type, TemplateRef and std::shared_ptr<const A> (assets: data assets, sprites, sound clips).
+// type, TemplateRef and std::shared_ptr<const A> (assets: data assets, sprites, sound clips), and
+// BoundCallList<A...> (designer-wired calls of registered operations, BoundCallList.h).
 //
 // Lookups: FindField / FindProperty include inherited members; Fields() lists them base first, in
-// declaration order. Paths ("a.b.c") resolve through MemberPath.h. Single-threaded: types are
+// declaration order. Paths ("a.b.c") resolve through MemberPath.h, which also copies every field
+// between instances (CopyFields). Single-threaded: types are
 // described on the main thread.
 #pragma once
 
@@ -79,6 +81,7 @@ namespace eng {
 
 class TypeDesc;
 class TypeRegistry;
+class BoundCallListBase;
 template <class T>
 class TypeInfo;
 template <class E>
@@ -104,6 +107,7 @@ enum class TypeKind : uint8_t {
     ComponentRef,  // Handle<T> of a component type or of Transform
     AssetRef,      // std::shared_ptr<const A>, TemplateRef
     Opaque,        // ObjectTemplate: only referenced, never read member by member
+    CallList,      // BoundCallList<A...> (BoundCallList.h)
 };
 
 // A typed address: a value of `type` at `ptr` (ptr points at exactly that type).
@@ -175,6 +179,8 @@ struct TypeOps {
     HandleTarget* (*toHandleTarget)(void*) = nullptr;
     void* (*fromHandleTarget)(HandleTarget*) = nullptr;
     Component* (*addTo)(SceneObject&) = nullptr;  // AddComponent<T>, null when not constructible
+    // Callback lists.
+    BoundCallListBase* (*callList)(void*) = nullptr;
 };
 
 // Loads an asset of a type that is not stored as JSON (a sprite from an image, a sound clip): from
