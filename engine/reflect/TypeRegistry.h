@@ -55,10 +55,17 @@
 // type, TemplateRef and std::shared_ptr<const A> (assets: data assets, sprites, sound clips), and
 // BoundCallList<A...> (designer-wired calls of registered operations, BoundCallList.h).
 //
+// Live objects are looked up by their dynamic C++ type: a component of a class that was never
+// registered is invisible to lookups by name (FindComponent still finds it through a registered base
+// when asked for the base, seen as that base).
+//
 // Lookups: FindField / FindProperty include inherited members; Fields() lists them base first, in
 // declaration order. Paths ("a.b.c") resolve through MemberPath.h, which also copies every field
-// between instances (CopyFields). Single-threaded: types are
-// described on the main thread.
+// between instances (CopyFields). Single-threaded: types are described on the main thread.
+//
+// Asset types that are not JSON (sprites, sound clips) register like records and add
+// `t.AssetLoader([](const std::string& file, std::string& error) -> std::shared_ptr<const T> {...})`;
+// fields of type std::shared_ptr<const T> then load them by path from content files.
 #pragma once
 
 #include <array>
