@@ -16,7 +16,8 @@
 // Field values follow JsonIO.h. References: {"object": "Enemy/Gun/Muzzle"} (a path of names from
 // a top object of the same file), {"object": "Enemy/Gun", "component": "Collider"} (the first
 // component of that type, or of the field's type when "component" is left out), and
-// {"asset": "templates/Bullet.json"} for templates, data assets, sprites and sound clips.
+// {"asset": "templates/Bullet.json"} for templates, data assets, sprites and sound clips. Callback
+// lists: [{"object": "Box", "component": "Receiver", "method": "Push", "args": [2.5]}, ...].
 //
 // Loading is strict: malformed JSON, an unknown type, key, field, enumeration name or reference, or a
 // value of the wrong kind refuses the whole file with one ContentError; nothing of it is kept. Loading

@@ -44,7 +44,6 @@ void RegisterEngineTypes(TypeRegistry& r) {
     r.Add<SceneObject>();
     r.Add<Transform>();
     r.Add<Component>();
-    r.Add<BoundCallList>();
     // Engine areas' registration functions, one call each.
     RegisterPhysicsTypes(r);
     RegisterPhysics2DTypes(r);

@@ -1,5 +1,7 @@
 #include "engine/reflect/JsonIO.h"
 
+#include "engine/reflect/BoundCallList.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -290,8 +292,102 @@ bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
         case TypeKind::Opaque:
             Fail(type.name() + " cannot be read from JSON");
             return false;
+        case TypeKind::CallList: {
+            if (!j.is_array()) return wrong();
+            BoundCallListBase& list = *type.ops().callList(p);
+            list.calls.assign(j.size(), BoundCall{});  // sized once: hooks keep element addresses
+            for (size_t i = 0; i < j.size(); ++i) {
+                path_.push_back(IndexPart(i));
+                bool ok = ReadCall(list, list.calls[i], j[i]);
+                path_.pop_back();
+                if (!ok) return false;
+            }
+            return true;
+        }
     }
     return false;
+}
+bool JsonReader::ReadCall(const BoundCallListBase& list, BoundCall& call, const Json& j) {
+    if (j.is_null()) return true;  // an empty call, skipped when invoked
+    auto str = [&](const char* key) { return j.contains(key) && j[key].is_string(); };
+    if (!j.is_object() || !str("object") || !str("method") ||
+        (j.contains("component") && !str("component")) || (j.contains("args") && !j["args"].is_array())) {
+        Fail(
+            "expected a call {\"object\": \"path\"[, \"component\": \"Type\"], \"method\": \"Name\"[, "
+            "\"args\": "
+            "[...]]}, got " +
+            DescribeJson(j));
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "object" && it.key() != "component" && it.key() != "method" && it.key() != "args") {
+            Fail("unknown key '" + it.key() + "' in a call");
+            return false;
+        }
+    }
+    if (!options_.reference) {
+        Fail("callback lists are not allowed here");
+        return false;
+    }
+    const TypeDesc* target = TypeOf<SceneObject>();
+    if (j.contains("component")) {
+        const std::string name = j["component"].get<std::string>();
+        target = TypeRegistry::Global().Find(name);
+        if (!target || !target->isComponent()) {
+            Fail(target ? "'" + name + "' is not a component type" : "unknown type '" + name + "'");
+            return false;
+        }
+    }
+    call.method = j["method"].get<std::string>();
+    const Json args = j.contains("args") ? j["args"] : Json::array();
+    const MethodInfo* m = FindBoundMethod(*target, call.method, args.size(), list.eventArgs());
+    if (!m) {
+        Fail(target->name() + " has no operation '" + call.method + "' taking " +
+             std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments"));
+        return false;
+    }
+    Json objectRef = Json::object();
+    objectRef["object"] = j["object"];
+    if (!options_.reference(*this, objectRef, *TypeOf<Handle<SceneObject>>(), &call.object)) return false;
+    if (j.contains("component")) {
+        objectRef["component"] = j["component"];
+        if (!options_.reference(*this, objectRef, *TypeOf<Handle<Component>>(), &call.component))
+            return false;
+    }
+    call.args.assign(args.size(), Value());
+    for (size_t i = 0; i < args.size(); ++i) {
+        const TypeDesc& at = *m->args[i];
+        path_.push_back("args" + IndexPart(i));
+        bool ok = true;
+        if (at.kind() == TypeKind::ObjectRef || at.kind() == TypeKind::ComponentRef) {
+            if (call.refArg >= 0) {
+                Fail("a call takes at most one scene reference argument");
+                ok = false;
+            } else if (args[i].is_null()) {
+                call.args[i] = Value(static_cast<HandleTarget*>(nullptr));
+            } else {
+                call.refArg = static_cast<int>(i);
+                Json ref = args[i];
+                if (at.kind() == TypeKind::ComponentRef && ref.is_object() && !ref.contains("component"))
+                    ref["component"] = at.element()->name();
+                ok = at.kind() == TypeKind::ObjectRef
+                         ? options_.reference(*this, ref, *TypeOf<Handle<SceneObject>>(), &call.refObject)
+                         : options_.reference(*this, ref, *TypeOf<Handle<Component>>(), &call.refComponent);
+            }
+        } else {
+            void* tmp = at.CreateValue();
+            ok = tmp && Read(at, tmp, args[i]);
+            if (ok) call.args[i] = at.Read(tmp);
+            if ((ok && call.args[i].empty()) || !tmp) {
+                Fail("an argument of type " + at.name() + " cannot be given in a file");
+                ok = false;
+            }
+            at.DestroyValue(tmp);
+        }
+        path_.pop_back();
+        if (!ok) return false;
+    }
+    return true;
 }
 
 bool JsonReader::ReadMembers(Instance target, const Json& j) {
@@ -440,8 +536,61 @@ Json JsonWriter::Write(const TypeDesc& type, const void* p) {
         case TypeKind::Opaque:
             Fail(type.name() + " cannot be written to JSON");
             return nullptr;
+        case TypeKind::CallList: {
+            const BoundCallListBase& list = *type.ops().callList(const_cast<void*>(p));
+            Json a = Json::array();
+            for (size_t i = 0; i < list.calls.size() && !failed_; ++i) {
+                path_.push_back(IndexPart(i));
+                a.push_back(WriteCall(list, list.calls[i]));
+                path_.pop_back();
+            }
+            return a;
+        }
     }
     return nullptr;
+}
+Json JsonWriter::WriteCall(const BoundCallListBase& list, const BoundCall& call) {
+    Instance target = call.Target();
+    if (!target || !call.object) return nullptr;  // its target is gone
+    if (!options_.reference) {
+        Fail("callback lists cannot be written here");
+        return nullptr;
+    }
+    Json j = Json::object();
+    std::optional<Json> ref =
+        call.component ? options_.reference(*this, *TypeOf<Handle<Component>>(), *call.component.get())
+                       : options_.reference(*this, *TypeOf<Handle<SceneObject>>(), *call.object.get());
+    if (!ref) return nullptr;
+    for (auto it = ref->begin(); it != ref->end(); ++it) j[it.key()] = it.value();
+    j["method"] = call.method;
+    if (call.args.empty()) return j;
+    const MethodInfo* m = FindBoundMethod(*target.type, call.method, call.args.size(), list.eventArgs());
+    if (!m) {
+        Fail(target.type->name() + " has no operation '" + call.method + "'");
+        return nullptr;
+    }
+    Json args = Json::array();
+    for (size_t i = 0; i < call.args.size(); ++i) {
+        const TypeDesc& at = *m->args[i];
+        path_.push_back("args" + IndexPart(i));
+        if (static_cast<int>(i) == call.refArg) {
+            HandleTarget* t = call.refComponent ? static_cast<HandleTarget*>(call.refComponent.get())
+                                                : static_cast<HandleTarget*>(call.refObject.get());
+            std::optional<Json> r;
+            if (t) r = options_.reference(*this, at, *t);
+            args.push_back(r ? *r : Json(nullptr));
+        } else {
+            void* tmp = at.CreateValue();
+            if (tmp && at.Write(tmp, call.args[i]))
+                args.push_back(Write(at, tmp));
+            else
+                Fail("an argument does not convert to " + at.name());
+            at.DestroyValue(tmp);
+        }
+        path_.pop_back();
+    }
+    j["args"] = std::move(args);
+    return j;
 }
 
 Json JsonWriter::WriteFields(Instance source) {

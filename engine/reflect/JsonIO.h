@@ -6,7 +6,8 @@
 // Color as [r, g, b(, a)]; LayerMask as its integer bits; lists and arrays as arrays; records as
 // objects of members by field name in declaration order, inherited fields first; a shared record as
 // an object or null (or an asset reference, always for types loaded as assets, see
-// TypeDesc::loadsAsAsset); infinite floats as "Infinity"/"-Infinity". References (objects, components,
+// TypeDesc::loadsAsAsset); a callback list as an array of calls (BoundCallList.h); infinite floats
+// as "Infinity"/"-Infinity". References (objects, components,
 // assets) go through the caller's hooks; without a hook only null is accepted. Ints must be JSON integers;
 // floats accept any number.
 //
@@ -25,6 +26,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace eng {
+
+struct BoundCall;
 
 using Json = nlohmann::ordered_json;
 
@@ -65,6 +68,7 @@ public:
 
 private:
     bool ReadNumber(const Json& j, double& out);
+    bool ReadCall(const BoundCallListBase& list, BoundCall& call, const Json& j);
     Options options_;
     std::vector<std::string> path_;
     bool failed_ = false;
@@ -94,6 +98,7 @@ public:
     const std::string& errorMember() const { return errorMember_; }
 
 private:
+    Json WriteCall(const BoundCallListBase& list, const BoundCall& call);
     Options options_;
     std::vector<std::string> path_;
     bool failed_ = false;

@@ -58,11 +58,20 @@
 // Member kinds: bool, int, float, std::string, enumerations, Vec2, Vec3, Quat, Color, LayerMask,
 // std::vector and std::array of any kind, described records (inline), std::shared_ptr<T> (a
 // record shared by reference), Handle<SceneObject>, Handle<Transform>, Handle<C> of a component
-// type, TemplateRef and std::shared_ptr<const A> (assets: data assets, sprites, sound clips).
+// type, TemplateRef and std::shared_ptr<const A> (assets: data assets, sprites, sound clips), and
+// BoundCallList<A...> (designer-wired calls of registered operations, BoundCallList.h).
+//
+// Live objects are looked up by their dynamic C++ type: a component of a class that was never
+// registered is invisible to lookups by name (FindComponent still finds it through a registered base
+// when asked for the base, seen as that base).
 //
 // Lookups: FindField / FindProperty include inherited members; Fields() lists them base first, in
-// declaration order. Paths ("a.b.c") resolve through MemberPath.h. Single-threaded: types are
-// described on the main thread.
+// declaration order. Paths ("a.b.c") resolve through MemberPath.h, which also copies every field
+// between instances (CopyFields). Single-threaded: types are described on the main thread.
+//
+// Asset types that are not JSON (sprites, sound clips) register like records and add
+// `t.AssetLoader([](const std::string& file, std::string& error) -> std::shared_ptr<const T> {...})`;
+// fields of type std::shared_ptr<const T> then load them by path from content files.
 #pragma once
 
 #include <array>
@@ -88,6 +97,7 @@ namespace eng {
 class TypeDesc;
 class TypeRegistry;
 class JsonReader;
+class BoundCallListBase;
 template <class T>
 class TypeInfo;
 template <class E>
@@ -113,6 +123,7 @@ enum class TypeKind : uint8_t {
     ComponentRef,  // Handle<T> of a component type or of Transform
     AssetRef,      // std::shared_ptr<const A>, TemplateRef
     Opaque,        // ObjectTemplate: only referenced, never read member by member
+    CallList,      // BoundCallList<A...> (BoundCallList.h)
 };
 
 // A typed address: a value of `type` at `ptr` (ptr points at exactly that type).
@@ -188,6 +199,8 @@ struct TypeOps {
     HandleTarget* (*toHandleTarget)(void*) = nullptr;
     void* (*fromHandleTarget)(HandleTarget*) = nullptr;
     Component* (*addTo)(SceneObject&) = nullptr;  // AddComponent<T>, null when not constructible
+    // Callback lists.
+    BoundCallListBase* (*callList)(void*) = nullptr;
 };
 
 // Loads an asset of a type that is not stored as JSON (a sprite from an image, a sound clip): from

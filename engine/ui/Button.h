@@ -24,7 +24,7 @@ public:
 
     bool interactable = true;
     CallbackList<> onClick;
-    BoundCallList onClickCalls;
+    BoundCallList<> onClickCalls;
 
     void Press() {
         if (!interactable || !isActiveAndEnabled()) return;

@@ -2,6 +2,8 @@
 // again with the same values.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ContentWriter.h"
 #include "engine/assets/SceneFile.h"
@@ -214,6 +216,54 @@ TEST_F(ContentTest, TheDumpNamesWhatNoFileCould) {
     EXPECT_EQ(fields["muzzle"], (Json{{"external", "Kept"}}));
     EXPECT_EQ(fields["table"], (Json{{"unsaved", "TestTable"}}));
     EXPECT_EQ(dump["objects"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// An asset type stored in its own file format, like a sound clip.
+struct StubClip {
+    std::string bytes;
+    static void Describe(TypeInfo<StubClip>& t) {
+        t.AssetLoader([](const std::string& file, std::string& error) -> std::shared_ptr<const StubClip> {
+            std::ifstream in(file, std::ios::binary);
+            auto clip = std::make_shared<StubClip>();
+            std::getline(in, clip->bytes);
+            if (clip->bytes.empty()) {
+                error = "empty clip";
+                return nullptr;
+            }
+            return clip;
+        });
+    }
+};
+
+class Speaker : public Component {
+public:
+    std::shared_ptr<const StubClip> clip;
+    static void Describe(TypeInfo<Speaker>& t) { t.Field("clip", &Speaker::clip); }
+};
+
+TEST(ContentAssets, AssetTypesWithTheirOwnLoaderLoadOnceByPath) {
+    TypeRegistry::Global().Add<Speaker>();
+    AssetLibrary library(test::FixturePath());
+    TemplateRef t =
+        library.ReadTemplate(Json::parse(R"({"kind": "template", "root": {"name": "S", "components": [
+        {"type": "Speaker", "fields": {"clip": {"asset": "sounds/beep.raw"}}}]}})"),
+                             "speaker");
+    ASSERT_NE(t, nullptr) << library.lastError().ToString();
+    const auto& clip = t->root().GetComponent<Speaker>()->clip;
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->bytes, "beep");
+    EXPECT_EQ(library.Load<StubClip>("sounds/beep.raw"), clip);
+    EXPECT_EQ(library.Load<StubClip>("sounds/missing.raw"), nullptr);
+    EXPECT_EQ(library.lastError().ToString(),
+              "file 'sounds/missing.raw': no such file in the content folder");
+    EXPECT_EQ(library.Load<StubClip>("sounds/empty.raw"), nullptr);
+    EXPECT_EQ(library.lastError().ToString(), "file 'sounds/empty.raw': empty clip");
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(EngineContent, ASceneOfEngineComponentsLoadsRunsAndReadsBackTheSame) {
     const Json& body = dump["objects"][3]["components"][0]["fields"];
     EXPECT_EQ(body["mass"], 2);
     const Json& button = dump["objects"][7]["children"][2]["components"][2]["fields"];
-    EXPECT_EQ(button["onClickCalls"]["calls"][0]["target"], (Json{{"object", "Door"}}));
+    EXPECT_EQ(button["onClickCalls"][0]["object"], "Door");
+    EXPECT_EQ(button["onClickCalls"][0]["args"], (Json{"Open", true}));
     EXPECT_EQ(dump["objects"][2]["components"][0]["fields"]["mesh"],
               (Json{{"asset", "meshes/Capsule.json"}}));
     dump["name"] = "ShowcaseAgain";
@@ -172,7 +173,7 @@ TEST(EngineContent, BrokenAssetFilesAreRefusedWithThePlaceNamed) {
     EXPECT_FALSE(RegisterSceneFile(scene.engine(), library, b + "unknown_operation.json"));
     EXPECT_EQ(library.lastError().ToString(),
               "file '" + b +
-                  "unknown_operation.json', object 'Canvas/Button', field 'Button.onClickCalls.calls[0]': "
+                  "unknown_operation.json', object 'Canvas/Button', field 'Button.onClickCalls[0]': "
                   "Animator has no operation 'Explode' taking 2 arguments");
     EXPECT_TRUE(scene.log().lines().empty());
 }
