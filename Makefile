@@ -29,9 +29,10 @@ bench: build-release
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
-# clang-tidy over the engine with the checks in .clang-tidy.
+# clang-tidy over the engine, the runtime and the game with the checks in .clang-tidy.
 tidy: build-debug
-	@clang-tidy -p build/debug --quiet $$(find engine -name '*.cpp') 2>&1 | grep -E 'warning:|error:' || echo "tidy: clean"
+	@find engine runtime game -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/debug --quiet 2>/dev/null \
+		| grep -E 'warning:|error:' | sort -u || echo "tidy: clean"
 
 clean:
 	@rm -rf build

@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,11 @@ bool Font::Load(const std::string& path, std::string& error) {
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // stb_truetype trusts its input: check the file's signature before handing it over. Fonts come
     // from the system's font package or the project's content, never from players.
-    auto tag = [&](const char* t) { return data.size() >= 12 && std::equal(t, t + 4, data.begin()); };
-    const bool signature = tag("\0\1\0\0") || tag("true") || tag("OTTO") || tag("ttcf");
+    auto tag = [&](std::array<unsigned char, 4> t) {
+        return data.size() >= 12 && std::equal(t.begin(), t.end(), data.begin());
+    };
+    const bool signature = tag({0, 1, 0, 0}) || tag({'t', 'r', 'u', 'e'}) || tag({'O', 'T', 'T', 'O'}) ||
+                           tag({'t', 't', 'c', 'f'});
     const int offset = signature ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
     stbtt_fontinfo info;
     if (offset < 0 || stbtt_InitFont(&info, data.data(), offset) == 0) {

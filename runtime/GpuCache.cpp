@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -12,7 +13,7 @@ namespace rt {
 namespace {
 
 uint8_t U8(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 void DeleteTarget(RenderTarget& t) {

@@ -123,7 +123,7 @@ uint64_t ItemKey(const GpuMesh* mesh, int submesh, const MeshDrawOptions& o, boo
 bool SameBatch(const MeshDrawOptions& a, const MeshDrawOptions& b) {
     return a.texture == b.texture && a.castShadows == b.castShadows && a.transparent == b.transparent &&
            a.grid == b.grid && a.doubleSided == b.doubleSided &&
-           std::memcmp(a.texST, b.texST, sizeof(a.texST)) == 0;
+           std::equal(std::begin(a.texST), std::end(a.texST), std::begin(b.texST));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!value(v)) return false;
             float f = 0;
             if (!eng::TryParseFloat(v, f) || !(f >= 0) || f > 1e7f) {
-                r.error = a + " needs a number of seconds, got '" + v + "'";
+                r.error = a;
+                r.error += " needs a number of seconds, got '" + v + "'";
                 return false;
             }
             out = f;

@@ -222,7 +222,7 @@ bool NavMesh::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corn
     int count = 0;
     query_->findStraightPath(pa, end, polys, n, straight, nullptr, nullptr, &count, kMax);
     for (int i = 0; i < count; ++i)
-        corners.push_back({straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]});
+        corners.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
     return count > 0;
 }
 

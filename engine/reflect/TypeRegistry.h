@@ -487,9 +487,9 @@ public:
 
     // For asset types with a JSON file kind of their own ({"kind": "<kind>", ...}).
     TypeInfo& JsonAsset(
-        std::string kind,
+        const std::string& kind,
         std::function<std::shared_ptr<const T>(JsonReader&, const nlohmann::ordered_json&)> fn) {
-        assetKind_ = std::move(kind);
+        assetKind_ = kind;
         jsonAssetReader_ = [fn = std::move(fn)](JsonReader& r, const nlohmann::ordered_json& j) {
             return std::shared_ptr<const void>(fn(r, j));
         };
