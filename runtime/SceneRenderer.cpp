@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderScene.h"
@@ -20,6 +21,7 @@
 #include "runtime/CanvasDrawer.h"
 #include "runtime/Font.h"
 #include "runtime/GpuCache.h"
+#include "runtime/LinePass.h"
 #include "runtime/MeshPass.h"
 #include "runtime/SpritePass.h"
 #include "runtime/UiPass.h"
@@ -65,10 +67,12 @@ struct SceneRenderer::Impl {
     Font font;
     MeshPass meshes;
     SpritePass sprites;
+    LinePass lines;
     UiPass ui;
     LightSetup light;
     GpuCache cache;
     eng::RenderScene snapshot;
+    std::vector<eng::Camera*> cameras;
 
     // Queues every mesh, skinned mesh and line of the snapshot into the passes.
     void Submit() {
@@ -151,6 +155,11 @@ struct SceneRenderer::Impl {
         stats.drawCalls += meshes.stats().drawCalls;
         stats.instances += meshes.stats().instances;
 
+        lines.Begin();
+        for (const eng::LineRenderer* line : snapshot.lines()) lines.Add(*line, view.position);
+        lines.Draw(view, framebuffer, x, y, w, h);
+        stats.drawCalls += lines.drawCalls();
+
         sprites.Begin();
         SubmitSprites();
         sprites.Draw(view, framebuffer, x, y, w, h);
@@ -204,7 +213,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
     if (!impl_->font.Load(Font::FindDefault(true), error)) return false;
-    return impl_->meshes.Init(error) && impl_->sprites.Init(error) && impl_->ui.Init(impl_->font, error);
+    return impl_->meshes.Init(error) && impl_->sprites.Init(error) && impl_->lines.Init(error) &&
+           impl_->ui.Init(impl_->font, error);
 }
 
 void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width, int height,
@@ -228,11 +238,18 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
         glClearColor(0.1f, 0.1f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    // Cameras that draw into textures first, so the screen's cameras can show those textures.
-    for (eng::Camera* cam : m.snapshot.cameras())
-        if (cam->targetTexture) m.DrawCamera(*cam, framebuffer, width, height, stats);
-    for (eng::Camera* cam : m.snapshot.cameras())
-        if (!cam->targetTexture) m.DrawCamera(*cam, framebuffer, width, height, stats);
+    // Cameras that draw into textures first, so the screen's cameras can show those textures. A camera
+    // that leaves layers out gets a snapshot of its own.
+    m.cameras = m.snapshot.cameras();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (eng::Camera* cam : m.cameras) {
+            if ((cam->targetTexture != nullptr) != (pass == 0)) continue;
+            const bool culled = cam->cullingMask != eng::LayerMask::All();
+            if (culled) m.snapshot.Collect(cam->cullingMask);
+            m.DrawCamera(*cam, framebuffer, width, height, stats);
+            if (culled) m.snapshot.Collect();
+        }
+    }
     int objects = 0;
     engine.ForEachObject([&](eng::SceneObject&) {
         ++objects;

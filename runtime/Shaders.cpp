@@ -164,6 +164,23 @@ void main() {
 }
 )";
 
+const char* const kLineVertex = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
 const char* const kUiVertex = R"(#version 330 core
 layout(location=0) in vec2 aPos;     // screen pixels, y up
 layout(location=1) in vec2 aUv;

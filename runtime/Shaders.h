@@ -13,6 +13,9 @@ extern const char* const kShadowFragment;
 // Camera-facing quads for particles and flat ground decals.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
+// Unlit coloured triangles in world space (line renderers' ribbons).
+extern const char* const kLineVertex;
+extern const char* const kLineFragment;
 // Screen-space quads of the canvas: solid, textured, or signed-distance text with an outline.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -175,6 +176,43 @@ TEST(SceneRenderer, DrawsDecalsOnTheGroundAndParticlesInFront) {
     EXPECT_LT(green[0], 100);
     const uint8_t* ground = shot.pixel(60, 20);
     EXPECT_NEAR(ground[0], ground[1], 15);
+}
+
+// Line renderers draw as ribbons with their colours; a camera's culling mask leaves layers out.
+TEST(SceneRenderer, DrawsLinesAndHonoursTheCullingMask) {
+    std::string error;
+    auto gl = GlContext::CreateOffscreen(120, 120, error);
+    ASSERT_NE(gl, nullptr) << error;
+    eng::Screen::SetSize(120, 120);
+    eng::test::TestScene scene;
+    auto& cam = scene.Spawn<eng::Camera>("Camera");
+    cam.isMainCamera = true;
+    cam.backgroundColor = {0, 0, 0};
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setRotation(eng::Quat::Euler(90, 0, 0));
+    auto& line = scene.Spawn<eng::LineRenderer>("Laser");
+    line.positions = {{-4, 0, -2}, {4, 0, -2}};
+    line.startColor = line.endColor = {0, 0, 1, 1};
+    line.startWidth = line.endWidth = 0.6f;
+    auto& hidden = Solid(scene, "Hidden", eng::MeshBuilder::Box({2, 2, 2}), {1, 1, 1});
+    hidden.transform().setPosition({0, 0, 2});
+    hidden.object().setLayer(5);
+    cam.cullingMask = eng::LayerMask(~(1u << 5));
+    scene.Step();
+
+    SceneRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    FrameStats stats;
+    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
+    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 120, 120);
+    // z = -2 is 21 pixels below the centre; z = +2 is 21 above.
+    EXPECT_GT(shot.pixel(40, 81)[2], 200);
+    EXPECT_LT(shot.pixel(40, 81)[0], 40);
+    EXPECT_LT(shot.pixel(60, 39)[0], 20);  // the culled box leaves the background
+
+    cam.cullingMask = eng::LayerMask::All();
+    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
+    EXPECT_GT(ReadFramebuffer(gl->screenFramebuffer(), 120, 120).pixel(60, 39)[0], 100);
 }
 
 }  // namespace
