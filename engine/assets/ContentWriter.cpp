@@ -14,7 +14,8 @@ namespace {
 
 std::string GlobalPath(const SceneObject& o) {
     std::vector<const std::string*> names{&o.name()};
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) names.push_back(&t->object().name());
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        names.push_back(&t->object().name());
     std::string p;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         if (!p.empty()) p += '/';

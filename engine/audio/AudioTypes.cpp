@@ -143,10 +143,10 @@ void AudioClip::Describe(TypeInfo<AudioClip>& t) {
             values.PopMember();
             body.erase("name");
         }
-        SynthSpec spec;
-        if (!values.ReadMembers({&spec, TypeOf<SynthSpec>()}, body) || !CheckSpec(values, spec))
+        SynthSpec synth;
+        if (!values.ReadMembers({&synth, TypeOf<SynthSpec>()}, body) || !CheckSpec(values, synth))
             return nullptr;
-        return SynthesizeClip(name, spec);
+        return SynthesizeClip(name, synth);
     });
 }
 

@@ -49,22 +49,22 @@ bool Valid(const std::string& name, const SynthSpec& s) {
 
 }  // namespace
 
-AudioClipRef SynthesizeClip(std::string name, const SynthSpec& spec) {
-    if (!Valid(name, spec)) return nullptr;
-    const int rate = spec.sampleRate;
-    const auto frames = static_cast<size_t>(std::lround(spec.duration * static_cast<float>(rate)));
+AudioClipRef SynthesizeClip(std::string name, const SynthSpec& synth) {
+    if (!Valid(name, synth)) return nullptr;
+    const int rate = synth.sampleRate;
+    const auto frames = static_cast<size_t>(std::lround(synth.duration * static_cast<float>(rate)));
     std::vector<float> out(frames > 0 ? frames : 1);
-    const float volume = Clamp01(spec.volume);
-    const double ratio = static_cast<double>(spec.endFrequency) / spec.startFrequency;
+    const float volume = Clamp01(synth.volume);
+    const double ratio = static_cast<double>(synth.endFrequency) / synth.startFrequency;
     double phase = 0.0;  // in cycles
-    uint32_t noise = spec.seed ? spec.seed : 1;
+    uint32_t noise = synth.seed ? synth.seed : 1;
     float held = 0.0f;
     double holdPhase = 1.0;  // forces a first draw
     for (size_t i = 0; i < out.size(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
-        double f = spec.startFrequency * std::pow(ratio, static_cast<double>(t / spec.duration));
+        double f = synth.startFrequency * std::pow(ratio, static_cast<double>(t / synth.duration));
         float osc = 0.0f;
-        switch (spec.waveform) {
+        switch (synth.waveform) {
             case Waveform::Sine:
                 osc = static_cast<float>(std::sin(phase * 2.0 * 3.14159265358979323846));
                 break;
@@ -89,7 +89,7 @@ AudioClipRef SynthesizeClip(std::string name, const SynthSpec& spec) {
         }
         phase += f / rate;
         phase -= std::floor(phase);
-        out[i] = osc * volume * EnvelopeAt(t, spec.duration, spec.envelope);
+        out[i] = osc * volume * EnvelopeAt(t, synth.duration, synth.envelope);
     }
     return AudioClip::Create(std::move(name), rate, 1, std::move(out));
 }

@@ -4,8 +4,8 @@
 // a start to an end frequency over the clip, shaped by an attack-decay-sustain-release envelope
 // that ends at the clip's end. Noise uses its frequency as a sample-and-hold rate (lower is
 // grittier; at or above the sample rate it is white) and draws from its own seeded generator, so
-// making clips never moves the game's random source and the same spec gives the same samples.
-// Output is mono float PCM. A spec outside the accepted ranges gives null and one log line.
+// making clips never moves the game's random source and the same settings give the same samples.
+// Output is mono float PCM. Settings outside the accepted ranges give null and one log line.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct SynthSpec {
     uint32_t seed = 1;       // noise only
 };
 
-AudioClipRef SynthesizeClip(std::string name, const SynthSpec& spec);
+AudioClipRef SynthesizeClip(std::string name, const SynthSpec& synth);
 
 // Shorthands for the usual effects.
 AudioClipRef SynthTone(std::string name, float frequency, float duration, Waveform waveform = Waveform::Sine);

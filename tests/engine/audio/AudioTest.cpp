@@ -115,12 +115,12 @@ TEST(ClipSynth, ClipsHaveTheirLengthStayInRangeAndRepeatForTheSameSpec) {
 
 TEST(ClipSynth, BadSpecsAndClipsAreRefusedWithAMessage) {
     test::LogCapture log;
-    SynthSpec spec;
-    spec.duration = 0;
-    EXPECT_EQ(SynthesizeClip("silent", spec), nullptr);
-    spec.duration = 0.1f;
-    spec.startFrequency = -5;
-    EXPECT_EQ(SynthesizeClip("negative", spec), nullptr);
+    SynthSpec synth;
+    synth.duration = 0;
+    EXPECT_EQ(SynthesizeClip("silent", synth), nullptr);
+    synth.duration = 0.1f;
+    synth.startFrequency = -5;
+    EXPECT_EQ(SynthesizeClip("negative", synth), nullptr);
     EXPECT_EQ(AudioClip::Create("odd", 22050, 2, std::vector<float>(3)), nullptr);
     EXPECT_EQ(AudioClip::Create("norate", 0, 1, {}), nullptr);
     EXPECT_EQ(log.lines(),
