@@ -24,6 +24,26 @@
 namespace rt {
 namespace {
 
+// An off-screen target of a given size with the scene renderer ready, and the screen set to match.
+struct Offscreen {
+    std::unique_ptr<GlContext> gl;
+    SceneRenderer renderer;
+    FrameStats stats;
+    int width, height;
+    std::string error;
+
+    Offscreen(int w, int h) : width(w), height(h) {
+        gl = GlContext::CreateOffscreen(w, h, error);
+        if (gl && !renderer.Init(error)) gl.reset();
+        eng::Screen::SetSize(w, h);
+    }
+    bool ready() const { return gl != nullptr; }
+    rt::Image Render(eng::Engine& engine) {
+        renderer.Render(engine, gl->screenFramebuffer(), width, height, stats);
+        return ReadFramebuffer(gl->screenFramebuffer(), width, height);
+    }
+};
+
 eng::SceneObject& UiChild(eng::test::TestScene& scene, eng::SceneObject& parent, const char* name,
                           eng::Vec2 pos, eng::Vec2 size) {
     auto& o = scene.Create(name, &parent);
@@ -44,10 +64,8 @@ int CountBright(const rt::Image& img, int x0, int y0, int x1, int y1) {
 
 // A half-filled bar and a label drawn by the canvas pass land where their rectangles say.
 TEST(SceneRenderer, DrawsCanvasImagesFillsAndText) {
-    std::string error;
-    auto gl = GlContext::CreateOffscreen(200, 100, error);
-    ASSERT_NE(gl, nullptr) << error;
-    eng::Screen::SetSize(200, 100);
+    Offscreen out(200, 100);
+    ASSERT_TRUE(out.ready()) << out.error;
     eng::test::TestScene scene;
     scene.engine().AddSystem<eng::UiSystem>();
     auto& root = scene.Create("Canvas");
@@ -65,11 +83,8 @@ TEST(SceneRenderer, DrawsCanvasImagesFillsAndText) {
     text.alignment = eng::TextAlignment::MiddleCenter;
     scene.Step();
 
-    SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    FrameStats stats;
-    renderer.Render(scene.engine(), gl->screenFramebuffer(), 200, 100, stats);
-    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 200, 100);
+    const rt::Image shot = out.Render(scene.engine());
+    const FrameStats& stats = out.stats;
     // Image rows run top down: screen y 20 is row 79.
     EXPECT_GT(shot.pixel(30, 79)[0], 240);  // inside the filled half
     EXPECT_LT(shot.pixel(90, 79)[0], 220);  // the empty half shows the clear colour
@@ -90,10 +105,8 @@ eng::MeshRenderer& Solid(eng::test::TestScene& scene, const char* name, eng::Mes
 // The scene's camera view: a red box in the middle of a grey ground, lit and shadowed, a skinned
 // stickman beside it, and every box drawn with one instanced call.
 TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
-    std::string error;
-    auto gl = GlContext::CreateOffscreen(160, 120, error);
-    ASSERT_NE(gl, nullptr) << error;
-    eng::Screen::SetSize(160, 120);
+    Offscreen out(160, 120);
+    ASSERT_TRUE(out.ready()) << out.error;
     eng::test::TestScene scene;
     auto& cam = scene.Spawn<eng::Camera>("Camera");
     cam.isMainCamera = true;
@@ -116,11 +129,8 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
     eng::Stickman::Build(scene.engine(), nullptr, body, mesh).transform().setPosition({-2.5f, 0, 3});
     scene.Step();
 
-    SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    FrameStats stats;
-    renderer.Render(scene.engine(), gl->screenFramebuffer(), 160, 120, stats);
-    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 160, 120);
+    const rt::Image shot = out.Render(scene.engine());
+    const FrameStats& stats = out.stats;
 
     const uint8_t* centre = shot.pixel(80, 62);
     EXPECT_GT(centre[0], 120);
@@ -138,10 +148,8 @@ TEST(SceneRenderer, DrawsTheCamerasViewOfMeshesAndSkinnedModels) {
 
 // A decal lies on the ground under its object; particles draw as camera-facing quads over it.
 TEST(SceneRenderer, DrawsDecalsOnTheGroundAndParticlesInFront) {
-    std::string error;
-    auto gl = GlContext::CreateOffscreen(120, 120, error);
-    ASSERT_NE(gl, nullptr) << error;
-    eng::Screen::SetSize(120, 120);
+    Offscreen out(120, 120);
+    ASSERT_TRUE(out.ready()) << out.error;
     eng::test::TestScene scene;
     auto& cam = scene.Spawn<eng::Camera>("Camera");
     cam.isMainCamera = true;
@@ -162,11 +170,7 @@ TEST(SceneRenderer, DrawsDecalsOnTheGroundAndParticlesInFront) {
     ps.Emit(1);
     scene.Step();
 
-    SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    FrameStats stats;
-    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
-    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 120, 120);
+    const rt::Image shot = out.Render(scene.engine());
     // 10 u above with a 60° view: 1 u is about 10.4 pixels; x runs right, z up the screen.
     const uint8_t* red = shot.pixel(60 - 21, 60);
     EXPECT_GT(red[0], 150);
@@ -180,10 +184,8 @@ TEST(SceneRenderer, DrawsDecalsOnTheGroundAndParticlesInFront) {
 
 // Line renderers draw as ribbons with their colours; a camera's culling mask leaves layers out.
 TEST(SceneRenderer, DrawsLinesAndHonoursTheCullingMask) {
-    std::string error;
-    auto gl = GlContext::CreateOffscreen(120, 120, error);
-    ASSERT_NE(gl, nullptr) << error;
-    eng::Screen::SetSize(120, 120);
+    Offscreen out(120, 120);
+    ASSERT_TRUE(out.ready()) << out.error;
     eng::test::TestScene scene;
     auto& cam = scene.Spawn<eng::Camera>("Camera");
     cam.isMainCamera = true;
@@ -200,19 +202,14 @@ TEST(SceneRenderer, DrawsLinesAndHonoursTheCullingMask) {
     cam.cullingMask = eng::LayerMask(~(1u << 5));
     scene.Step();
 
-    SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    FrameStats stats;
-    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
-    const rt::Image shot = ReadFramebuffer(gl->screenFramebuffer(), 120, 120);
+    const rt::Image shot = out.Render(scene.engine());
     // z = -2 is 21 pixels below the centre; z = +2 is 21 above.
     EXPECT_GT(shot.pixel(40, 81)[2], 200);
     EXPECT_LT(shot.pixel(40, 81)[0], 40);
     EXPECT_LT(shot.pixel(60, 39)[0], 20);  // the culled box leaves the background
 
     cam.cullingMask = eng::LayerMask::All();
-    renderer.Render(scene.engine(), gl->screenFramebuffer(), 120, 120, stats);
-    EXPECT_GT(ReadFramebuffer(gl->screenFramebuffer(), 120, 120).pixel(60, 39)[0], 100);
+    EXPECT_GT(out.Render(scene.engine()).pixel(60, 39)[0], 100);
 }
 
 }  // namespace
