@@ -84,7 +84,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (Joint* j : joints) ReleaseJoint(*j);
+    // Releasing erases from the list, so walk it from the back.
+    while (!joints.empty()) {
+        Joint* j = joints.back();
+        ReleaseJoint(*j);
+        if (!joints.empty() && joints.back() == j) joints.pop_back();
+    }
     while (!objects.empty()) RemoveObject(objects.back());
     for (btCollisionShape* s : graveyard) delete s;
 }
@@ -136,6 +141,8 @@ void PhysicsWorld::Impl::Flush() {
             BuildBody(*b);
         }
     pendingBodies.clear();
+    // Joints take their frames from the bodies' poses: bring teleports of this frame in first.
+    if (!pendingJoints.empty()) Sync();
     for (size_t i = 0; i < pendingJoints.size(); ++i)
         if (Joint* j = pendingJoints[i].get()) {
             j->queued_ = false;
@@ -237,6 +244,10 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::BuildOwnObject(Collider& c, RigidBody* owner) {
+    // A rebuild of a collider already in the world (new size, material, a body setting) keeps its
+    // touches; entering the world, a new owner or a changed trigger flag starts new ones.
+    const bool keepTouches =
+        c.object_ != nullptr && c.object_->body == owner && c.object_->trigger == c.isTrigger_;
     DetachCollider(c);
     auto* o = new PhysicsObject();
     o->collider = &c;
@@ -274,7 +285,7 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, RigidBody* owner) {
     }
     o->co->setCollisionFlags(flags);
     c.object_ = o;
-    c.serial_ = nextSerial++;
+    if (!keepTouches) c.serial_ = nextSerial++;
     Register(o);
     AddToWorld(o);
 }
@@ -450,13 +461,14 @@ void PhysicsWorld::Impl::Sync() {
             rb->setWorldTransform(frame);
             rb->setInterpolationWorldTransform(frame);
             rb->activate();
+            world.updateSingleAabb(o->co);  // queries before the next step see the teleport
         } else {
             Vec3 cp;
             Quat cr;
             PoseWithOffset(t, o->collider->center_, cp, cr);
             o->co->setWorldTransform(ToBt(cp, cr));
             o->co->setInterpolationWorldTransform(o->co->getWorldTransform());
-            if (o->kind == PhysicsObject::kStatic) world.updateSingleAabb(o->co);
+            world.updateSingleAabb(o->co);
         }
     }
 }
@@ -627,7 +639,9 @@ void PhysicsWorld::Impl::Deliver() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? e.a : e.b).get();
             Collider* other = (side == 0 ? e.b : e.a).get();
-            if (!self || !other) break;
+            // A listener earlier in this delivery may have disabled either side: its touches end
+            // silently, so it hears nothing more of this step.
+            if (!self || !other || !self->isInWorld() || !other->isInWorld()) break;
             ForTargets(*self, [&](SceneObject& target) {
                 Collider* o = (side == 0 ? e.b : e.a).get();
                 if (!o) return;
@@ -645,7 +659,9 @@ void PhysicsWorld::Impl::Deliver() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? e.a : e.b).get();
             Collider* other = (side == 0 ? e.b : e.a).get();
-            if (!self || !other) break;
+            // A listener earlier in this delivery may have disabled either side: its touches end
+            // silently, so it hears nothing more of this step.
+            if (!self || !other || !self->isInWorld() || !other->isInWorld()) break;
             Collision c;
             FillCollision(c, *self, *other);
             float sign = side == 0 ? 1.0f : -1.0f;

@@ -213,7 +213,8 @@ struct PhysicsWorld2D::Impl final : b2ContactListener {
                 for (int side = 0; side < 2; ++side) {
                     Collider2D* self = (side == 0 ? e.a : e.b).get();
                     Collider2D* other = (side == 0 ? e.b : e.a).get();
-                    if (!self || !other) break;
+                    // Either side disabled by an earlier listener hears nothing more of this step.
+                    if (!self || !other || !self->fixture() || !other->fixture()) break;
                     Collision2D c = e.data;
                     if (side == 1) {
                         c.relativeVelocity = Vec2(-c.relativeVelocity.x, -c.relativeVelocity.y);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/FixedJoint.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace eng {
@@ -143,3 +144,52 @@ TEST(Triggers, AKinematicBodyEntersAStaticTriggerAndTriggersComeBeforeCollisions
 
 }  // namespace
 }  // namespace eng
+
+namespace eng::test {
+namespace {
+
+// Changing a collider's settings while it touches keeps the touch; a listener that disables its own
+// collider hears nothing more of that step; a teleport is seen by queries after SyncTransforms; a
+// joint made right after a teleport holds the body where it now is.
+TEST(PhysicsWorldRules, RebuildsKeepTouchesAndTeleportsReachQueriesAndJoints) {
+    TestScene scene;
+    SceneObject& floor = Ground(scene, "Floor");
+    (void)floor;
+    auto& zone = scene.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>(Vec3{4, 4, 4});
+    box.setTrigger(true);
+    auto& zoneLog = zone.AddComponent<EventLog>();
+    RigidBody& ball = Ball(scene, {0, 0.5f, 0});
+    auto& ballLog = ball.object().AddComponent<EventLog>();
+    scene.StepSeconds(0.5f);
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball ");
+    EXPECT_EQ(ballLog.calls, "TEnter:Zone Enter:Floor ");
+    box.setSize({5, 5, 5});  // a rebuild, not a new touch
+    ball.setKinematic(true);
+    ball.setKinematic(false);
+    scene.StepSeconds(0.3f);
+    EXPECT_EQ(zoneLog.calls, "TEnter:Ball ");
+    EXPECT_EQ(ballLog.calls, "TEnter:Zone Enter:Floor ");
+
+    ball.transform().setPosition({30, 5, 0});
+    PhysicsWorld::Get().SyncTransforms();
+    std::vector<Collider*> found;
+    EXPECT_EQ(PhysicsWorld::Get().OverlapSphere({30, 5, 0}, 0.1f, found), 1);
+    EXPECT_TRUE(PhysicsWorld::Get().Raycast(Ray({30, 8, 0}, {0, -1, 0}), 3.0f));
+
+    // Grab and weld in one frame: the weld holds the ball where it was just put.
+    auto& anchor = scene.Create("Anchor");
+    anchor.transform().setPosition({10, 5, 0});
+    anchor.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+    auto& anchorBody = anchor.AddComponent<RigidBody>();
+    anchorBody.setKinematic(true);
+    scene.Step();
+    ball.transform().setPosition({11.2f, 5, 0});
+    ball.object().AddComponent<FixedJoint>().setConnectedBody(&anchorBody);
+    scene.StepSeconds(0.5f);
+    EXPECT_NEAR(ball.transform().position().x, 11.2f, 0.05f);
+    EXPECT_NEAR(ball.transform().position().y, 5.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace eng::test
