@@ -45,6 +45,16 @@ SceneObject* ObjectTreeReader::ReadObject(const Json& node, SceneObject* parent,
 
 SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const std::string& parentPath,
                                     SceneObject* existing) {
+    // Files are outside input: a tree nested absurdly deep is refused rather than read recursively.
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(depth_);
+    if (depth_ > kMaxDepth) {
+        Fail(parentPath, "children", "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+        return nullptr;
+    }
     if (!node.is_object()) {
         Fail(parentPath, "", "expected an object, got " + DescribeJson(node));
         return nullptr;

@@ -52,6 +52,8 @@ private:
     std::string file_;
     CreateFn create_;
     std::unordered_map<std::string, SceneObject*> byPath_;
+    static constexpr int kMaxDepth = 256;
+    int depth_ = 0;
     std::vector<Fixup> fixups_;
     ContentError error_;
 };

@@ -116,10 +116,25 @@ bool JsonReader::ReadNumber(const Json& j, double& out) {
     }
     if (!j.is_number()) return false;
     out = j.get<double>();
+    // Every number lands in a 32-bit float: one beyond its range would turn into infinity unseen.
+    if (std::fabs(out) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail("number " + j.dump() + " is out of range for a float");
+        return false;
+    }
     return true;
 }
 
 bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
+    // Self-nesting records (a list of nodes holding lists of nodes) read recursively: bound the depth.
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(depth_);
+    if (depth_ > kMaxDepth) {
+        Fail("values are nested more than " + std::to_string(kMaxDepth) + " deep");
+        return false;
+    }
     if (failed_) return false;
     auto wrong = [&] {
         Fail("expected " + KindWord(type) + ", got " + DescribeJson(j));
@@ -415,7 +430,15 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
                 ok = false;
             } else {
                 prop->get(owner, tmp);
+                // The value lives in a temporary: references inside it (a list of handles, a record
+                // holding one, a callback list) would be fixed up after it is gone. Refuse them.
+                auto saved = std::move(options_.reference);
+                options_.reference = [](JsonReader& r, const Json&, const TypeDesc&, void*) {
+                    r.Fail("a reference can only be given to a field");
+                    return false;
+                };
                 ok = Read(*prop->type, tmp, it.value());
+                options_.reference = std::move(saved);
                 if (ok) prop->set(owner, tmp);
             }
             prop->type->DestroyValue(tmp);

@@ -74,6 +74,8 @@ private:
     bool failed_ = false;
     std::string error_;
     std::string errorMember_;
+    static constexpr int kMaxDepth = 256;
+    int depth_ = 0;
 };
 
 class JsonWriter {

@@ -1,6 +1,8 @@
 #include "engine/reflect/Value.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 
@@ -60,6 +62,22 @@ bool ParseFloatText(const std::string& s, float& out) {
     return TryParseFloat(t, out);
 }
 
+// Text to a finite double, with '.' or the engine's decimal separator.
+bool ParseNumberText(const std::string& s, double& out) {
+    std::string t(Trim(s));
+    const char sep = DecimalSeparator();
+    if (sep != '.')
+        for (char& c : t)
+            if (c == sep) c = '.';
+    if (t.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
 std::string Fixed2(float v) {
     return FormatFixed(v, 2);
 }
@@ -89,9 +107,10 @@ bool Value::ToInt(int& out) const {
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(v_);
             if (TryParseInt(s, out)) return true;
-            // "2.5" written to an int: parse as a number, then round like a float.
-            float f = 0;
-            return ParseFloatText(s, f) && RoundHalfToEven(f, out);
+            // "2.5" written to an int: parse as a number (in double precision, so large whole
+            // numbers stay exact), then round half to even.
+            double d = 0;
+            return ParseNumberText(s, d) && RoundHalfToEven(d, out);
         }
         default:
             return false;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/engine/assets/ContentTestTypes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestScene.h"
 
 namespace eng {
 namespace {
@@ -97,6 +100,54 @@ TEST(BrokenContent, EachFileIsRefusedWithItsMessage) {
               "file 'broken/bad_asset_field.json', field 'TestTable.countExperience[1]': expected an "
               "integer, got a string");
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A component whose designer list of objects sits behind a setter.
+class Waypoints : public Component {
+public:
+    const std::vector<Handle<SceneObject>>& points() const { return points_; }
+    void setPoints(const std::vector<Handle<SceneObject>>& p) { points_ = p; }
+    static void Describe(TypeInfo<Waypoints>& t) {
+        t.Setting("points", &Waypoints::points, &Waypoints::setPoints);
+    }
+
+private:
+    std::vector<Handle<SceneObject>> points_;
+};
+
+// References can only be fixed up inside fields: a setting holding them is refused, not read into
+// a temporary that is gone by the time the references are resolved.
+TEST(BrokenContent, ReferencesBehindASettingAreRefused) {
+    TypeRegistry::Global().Add<Waypoints>();
+    const Json file = Json::parse(R"({"kind": "template", "root": {"name": "Path", "components": [
+        {"type": "Waypoints", "fields": {"points": [{"object": "Path"}]}}]}})");
+    AssetLibrary library(test::FixturePath());
+    EXPECT_EQ(library.ReadTemplate(file, "path.json"), nullptr);
+    EXPECT_NE(library.lastError().ToString().find("a reference can only be given to a field"),
+              std::string::npos)
+        << library.lastError().ToString();
+}
+
+// A scene nested absurdly deep is refused with a message, not read until the stack runs out.
+TEST(BrokenContent, ObjectsNestedTooDeepAreRefused) {
+    test::RegisterContentTestTypes();
+    Json leaf = Json::object();
+    leaf["name"] = "Leaf";
+    for (int i = 0; i < 400; ++i) {
+        Json parent = Json::object();
+        parent["name"] = "N";
+        parent["children"] = Json::array({std::move(leaf)});
+        leaf = std::move(parent);
+    }
+    Json scene = Json::object();
+    scene["kind"] = "scene";
+    scene["name"] = "Deep";
+    scene["objects"] = Json::array({std::move(leaf)});
+    test::TestScene ts;
+    AssetLibrary library(test::FixturePath());
+    EXPECT_FALSE(RegisterSceneJson(ts.engine(), library, scene, "deep.json"));
+    EXPECT_NE(library.lastError().ToString().find("objects are nested more than 256 deep"), std::string::npos)
+        << library.lastError().ToString();
 }
 
 }  // namespace

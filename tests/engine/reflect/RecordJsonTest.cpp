@@ -78,6 +78,9 @@ TEST(RecordJson, TextThatIsNotTheRecordDoesNotParse) {
         R"({"key": "x", "coins": 1)",   // truncated
     };
     for (const char* text : bad) EXPECT_FALSE(RecordJson::Parse<StoredPlayer>(text)) << text;
+    // A number a float cannot hold is refused, not turned into infinity.
+    EXPECT_FALSE(RecordJson::Parse<Tuning>(R"({"speed": 1e39})"));
+    EXPECT_TRUE(RecordJson::Parse<Tuning>(R"({"speed": 3e38})"));
     // Unknown members are skipped and missing ones keep their defaults.
     auto p = RecordJson::Parse<StoredPlayer>(R"({"coins": 5, "gems": 3})");
     ASSERT_TRUE(p);

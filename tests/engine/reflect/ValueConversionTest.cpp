@@ -68,6 +68,10 @@ TEST(ValueConversion, Table) {
         // text -> number / bool
         {Value(" 12 "), "i", true, Value(12)},
         {Value("2.5"), "i", true, Value(2)},
+        {Value("2.5000001"), "i", true, Value(3)},          // parsed as a double: not rounded to 2.5
+        {Value("16777217.0"), "i", true, Value(16777217)},  // beyond a float's whole numbers
+        {Value("2147483647.0"), "i", true, Value(2147483647)},
+        {Value("2147483648.0"), "i", false, Value(-7)},
         {Value("1.5e2"), "f", true, Value(150.0f)},
         {Value("TRUE"), "b", true, Value(true)},
         {Value("abc"), "i", false, Value(-7)},
