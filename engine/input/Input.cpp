@@ -225,6 +225,8 @@ void Input::TouchCancel(int fingerId) {
 }
 
 void Input::ReleaseAll() {
+    // A press the platform took away (focus lost) is cancelled for the UI, never a click.
+    if (device_.held[0] || device_.downEv[0]) mouseCancelPending_ = true;
     for (int i = 1; i < kKeyCodeCount; ++i) KeyUp(static_cast<KeyCode>(i));
     for (int b = 0; b < kMouseButtons; ++b) {
         device_.Release(b);
@@ -285,6 +287,8 @@ void Input::NewFrame(float unscaledDeltaTime) {
 
     device_.Publish();
     touchMouse_.Publish();
+    frameMouseCancel_ = mouseCancelPending_;
+    mouseCancelPending_ = false;
 
     // Touches: drop the ones whose end was shown last frame, then publish the rest.
     std::erase_if(tracks_, [](const TouchTrack& t) { return t.endPublished; });

@@ -160,6 +160,8 @@ public:
     bool deviceMouseButtonDown(int button) const;
     bool deviceMouseButtonUp(int button) const;
     bool deviceMouseMoved() const { return device_.moved; }
+    // This frame's release of mouse button 0 came from ReleaseAll (focus lost), not from the user.
+    bool deviceMouseCancelled() const { return frameMouseCancel_; }
 
     float GetGamepadAxis(GamepadAxis axis) const;
 
@@ -245,6 +247,8 @@ private:
     std::vector<std::weak_ptr<VirtualAxis>> virtualAxes_;
 
     bool simulateMouse_ = true;
+    bool mouseCancelPending_ = false;
+    bool frameMouseCancel_ = false;
     CursorLockMode lockState_ = CursorLockMode::None;
     bool cursorVisible_ = true;
     uint64_t lastEngineFrame_ = UINT64_MAX;

@@ -1,6 +1,7 @@
 #include "engine/platform/Vibrator.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -32,7 +33,10 @@ void DesktopVibrator::Vibrate(std::span<const int64_t> pattern, int repeat) {
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (i > 0) text += ", ";
         text += std::to_string(pattern[i]);
-        if (i % 2 == 1 && pattern[i] > 0) on += pattern[i];
+        // Saturating: huge on-times must not overflow the sum.
+        if (i % 2 == 1 && pattern[i] > 0)
+            on = pattern[i] > std::numeric_limits<int64_t>::max() - on ? std::numeric_limits<int64_t>::max()
+                                                                       : on + pattern[i];
     }
     text += "] repeat " + std::to_string(repeat);
     Log::Info(text);

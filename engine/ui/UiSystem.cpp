@@ -268,7 +268,10 @@ void UiSystem::OnFrameBegin() {
         PointerDown(PointerEventData::kMouse, mouse);
     else if (input->deviceMouseMoved())
         PointerMove(PointerEventData::kMouse, mouse);
-    if (input->deviceMouseButtonUp(0)) PointerUp(PointerEventData::kMouse, mouse);
+    if (input->deviceMouseCancelled())
+        PointerCancel(PointerEventData::kMouse);
+    else if (input->deviceMouseButtonUp(0))
+        PointerUp(PointerEventData::kMouse, mouse);
 }
 
 }  // namespace eng

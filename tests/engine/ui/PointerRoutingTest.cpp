@@ -275,6 +275,14 @@ TEST(PointerRouting, TouchesAndMouseFedToInputArriveAtTheNextFrame) {
     EXPECT_EQ(f.log,
               "Knob:down Knob:begin(150,170 d0,20) Knob:drag(150,170 d0,20) Knob:up Knob:click "
               "Knob:end(150,170 d0,0) ");
+
+    // Focus lost while the mouse is held: the press is cancelled, no click.
+    f.log.clear();
+    input.MouseButtonDown(0);
+    f.scene.Step();
+    input.ReleaseAll();
+    f.scene.Step();
+    EXPECT_EQ(f.log, "Knob:down Knob:up ");
 }
 
 TEST(PointerRouting, PointerPositionFollowsThePointerDrivingTheLatestDrag) {
