@@ -5,6 +5,8 @@ namespace eng {
 Instance BoundCall::Target() const {
     TypeRegistry& reg = TypeRegistry::Global();
     if (component) return reg.InstanceOf(component.get());
+    // A call on a component that was destroyed is gone with it; it never falls back to the object.
+    if (onComponent) return Instance{};
     return object ? reg.InstanceOf(object.get()) : Instance{};
 }
 

@@ -24,6 +24,7 @@ namespace eng {
 struct BoundCall {
     Handle<SceneObject> object;
     Handle<Component> component;  // empty: the operation is the object's own (SetActive)
+    bool onComponent = false;     // the call names a component (gone once that component is)
     std::string method;
     std::vector<Value> args;
     // The static argument that is a scene reference, kept as handles (index into args, or -1).

@@ -366,6 +366,7 @@ bool JsonReader::ReadCall(const BoundCallListBase& list, BoundCall& call, const 
     if (!options_.reference(*this, objectRef, *TypeOf<Handle<SceneObject>>(), &call.object)) return false;
     if (j.contains("component")) {
         objectRef["component"] = j["component"];
+        call.onComponent = true;
         if (!options_.reference(*this, objectRef, *TypeOf<Handle<Component>>(), &call.component))
             return false;
     }
