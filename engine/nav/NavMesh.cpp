@@ -268,8 +268,17 @@ bool NavMeshAgent::Warp(const Vec3& p) {
     mesh->query()->findNearestPoly(&p.x, ext, &mesh->filter(), &ref, nearest);
     if (!ref) return false;
     polyRef_ = ref;
+    placedOn_ = mesh;
     position_ = {nearest[0], nearest[1], nearest[2]};
     Apply();
+    return true;
+}
+
+bool NavMeshAgent::EnsurePlaced(NavMesh* mesh) {
+    const Transform& t = transform();
+    // A root's world position is its local one: no need to bring the world pose up to date.
+    if (!polyRef_ || placedOn_ != mesh || (t.parent() ? t.position() : t.localPosition()) != lastWritten_)
+        return Place();
     return true;
 }
 
@@ -285,11 +294,7 @@ void NavMeshAgent::Apply() {
 void NavMeshAgent::Move(const Vec3& offset) {
     NavMesh* mesh = Mesh();
     if (!mesh) return;
-    const Transform& t = transform();
-    // A root's world position is its local one: no need to bring the world pose up to date.
-    if (!polyRef_ || (t.parent() ? t.position() : t.localPosition()) != lastWritten_) {
-        if (!Place()) return;
-    }
+    if (!EnsurePlaced(mesh)) return;
     Vec3 target = position_ + offset;
     constexpr int kMaxVisited = 16;
     dtPolyRef visited[kMaxVisited];
@@ -312,7 +317,7 @@ void NavMeshAgent::Move(const Vec3& offset) {
 bool NavMeshAgent::SetDestination(const Vec3& target) {
     NavMesh* mesh = Mesh();
     corners_.clear();
-    if (!mesh || (!polyRef_ && !Place())) return false;
+    if (!mesh || !EnsurePlaced(mesh)) return false;
     if (!mesh->FindPath(position_, target, corners_)) return false;
     if (!corners_.empty()) corners_.erase(corners_.begin());  // the start itself
     return true;

@@ -49,10 +49,13 @@ private:
     bool Place();
     void Apply();
     class NavMesh* Mesh();
+    // Places the agent again when its mesh was replaced or its transform was moved by hand.
+    bool EnsurePlaced(class NavMesh* mesh);
 
     Vec3 position_{};
     Vec3 lastWritten_{};
     unsigned long long polyRef_ = 0;
+    const class NavMesh* placedOn_ = nullptr;  // the mesh polyRef_ belongs to
     std::vector<Vec3> corners_;
     class NavigationSystem* system_ = nullptr;  // found once; systems live as long as the engine
 };

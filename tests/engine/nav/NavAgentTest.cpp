@@ -67,5 +67,25 @@ TEST(NavMeshAgent, MovesByOffsetsAlongTheMeshAndStopsAtItsEdge) {
     EXPECT_NEAR(agent.position().z, -5.0f, 0.1f);
 }
 
+// A hand-moved agent plans from where it now stands; a replaced mesh places it again.
+TEST(NavMeshAgent, PlansFromHandWrittenPositionsAndFollowsAReplacedMesh) {
+    Arena a;
+    SceneObject& o = a.scene.Create("Agent");
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.isOnNavMesh());
+    o.transform().setPosition({-4, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    EXPECT_NEAR(agent.remainingDistance(), 8.0f, 0.3f);
+
+    // A new, smaller floor somewhere else: the next move starts from the agent's place on it.
+    std::vector<Vec3> v = {{20, 0, -3}, {20, 0, 3}, {26, 0, 3}, {26, 0, -3}};
+    std::string error;
+    NavigationSystem::Get().setNavMesh(NavMesh::Build(v, {0, 1, 2, 0, 2, 3}, NavMeshSettings{}, &error));
+    o.transform().setPosition({23, 0, 0});
+    agent.Move({0.5f, 0, 0});
+    EXPECT_NEAR(agent.position().x, 23.5f, 1e-2f);
+    EXPECT_NEAR(agent.position().z, 0.0f, 1e-2f);
+}
+
 }  // namespace
 }  // namespace eng
