@@ -66,7 +66,9 @@ public:
     // A ray against this collider alone; triggers and layers do not matter here.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
 
-    // Makes this collider and `other` pass through each other (or meet again).
+    // Makes this collider and `other` pass through each other (or meet again). The pair is filtered
+    // per collision object: for a collider that is one part of a compound body, the whole body
+    // passes through `other` (ragdoll parts, which each carry their own body, are exact).
     void IgnoreCollision(Collider& other, bool ignore = true);
     const std::vector<Handle<Collider>>& ignoredColliders() const { return ignored_; }
 

@@ -105,7 +105,8 @@ public:
     int RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
                    LayerMask mask = kDefaultRaycastLayers, TriggerOption triggers = TriggerOption::UseGlobal);
     // A sphere swept along the ray. A collider the sphere already overlaps at the start is hit at
-    // distance 0.
+    // distance 0 when the sweep moves into it; sweeping out of or along it does not report it (test
+    // the start with OverlapSphere when that matters).
     std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kInfinity,
                                          LayerMask mask = kDefaultRaycastLayers,
                                          TriggerOption triggers = TriggerOption::UseGlobal);

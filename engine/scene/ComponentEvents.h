@@ -54,12 +54,21 @@ namespace eng {
 template <class Fn>
 void ComponentEvents::Send(SceneObject& target, Fn&& fn) {
     if (!target.activeInHierarchy() || target.isBeingDestroyed()) return;
-    // Listeners may add or destroy components: walk by index and hold handles, not references.
-    std::vector<Handle<Component>> listeners;
-    listeners.reserve(target.componentCount());
-    for (const auto& c : target.components()) listeners.emplace_back(c.get());
-    for (auto& h : listeners) {
-        Component* k = h.get();
+    // Listeners may add or destroy components: walk handles taken before the first call, not the
+    // live list. Objects carry few components, so the handles live on the stack (thousands of
+    // contact events a step must not allocate).
+    constexpr size_t kInline = 16;
+    const size_t n = target.componentCount();
+    Handle<Component> inlineHandles[kInline];
+    std::vector<Handle<Component>> spill;
+    Handle<Component>* listeners = inlineHandles;
+    if (n > kInline) {
+        spill.resize(n);
+        listeners = spill.data();
+    }
+    for (size_t i = 0; i < n; ++i) listeners[i] = target.components()[i].get();
+    for (size_t i = 0; i < n; ++i) {
+        Component* k = listeners[i].get();
         if (k == nullptr || !k->enabled() || k->isBeingDestroyed()) continue;
         if (!target.activeInHierarchy() || target.isBeingDestroyed()) return;
         fn(*k);
