@@ -1,5 +1,7 @@
 #include "engine/physics/Joint.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/physics/ConfigurableJoint.h"
@@ -118,7 +120,13 @@ void PhysicsWorld::Impl::BuildJoint(Joint& j) {
     if (!j.isActiveAndEnabled() || j.isBeingDestroyed() || j.parted_) return;
     RigidBody* own = j.GetComponent<RigidBody>();
     RigidBody* other = j.connectedBody_.get();
-    if (!own || !other || own == other || !own->object_ || !other->object_) return;
+    if (!own || !other || own == other) return;
+    if (!own->object_ || !other->object_) {
+        // A body is out of the world for now: wait for it rather than forget the joint.
+        if (std::find(waitingJoints.begin(), waitingJoints.end(), Handle<Joint>(&j)) == waitingJoints.end())
+            waitingJoints.emplace_back(&j);
+        return;
+    }
     if (!(j.breakForce_ > 0.0f) || !(j.breakTorque_ > 0.0f)) {
         j.parted_ = true;
         Engine::Current().Destroy(&j);

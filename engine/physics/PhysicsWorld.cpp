@@ -409,6 +409,14 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
         if (auto* j = dynamic_cast<Joint*>(k.get()); j && j->isActiveAndEnabled()) QueueJoint(*j);
     for (Joint* j : joints)
         if (j->connectedBody_.get() == &b) QueueJoint(*j);
+    // Joints that waited for this body (or for the body they sit on) come back with it.
+    std::erase_if(waitingJoints, [&](const Handle<Joint>& h) {
+        Joint* j = h.get();
+        if (!j) return true;
+        if (j->connectedBody_.get() != &b && j->GetComponent<RigidBody>() != &b) return false;
+        QueueJoint(*j);
+        return true;
+    });
 }
 
 void PhysicsWorld::Impl::RemoveBody(RigidBody& b, bool destroyed) {

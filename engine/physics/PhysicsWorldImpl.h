@@ -68,6 +68,8 @@ struct PhysicsWorld::Impl {
     std::vector<Handle<Collider>> pendingColliders;
     std::vector<Handle<RigidBody>> pendingBodies;
     std::vector<Handle<Joint>> pendingJoints;
+    // Joints whose bodies are not in the world (one of them disabled): built again when they return.
+    std::vector<Handle<Joint>> waitingJoints;
     std::vector<Joint*> joints;                // built joints
     std::vector<btCollisionShape*> graveyard;  // shapes Bullet may still point at until the next flush
     uint32_t nextSerial = 1;

@@ -189,6 +189,15 @@ TEST(PhysicsWorldRules, RebuildsKeepTouchesAndTeleportsReachQueriesAndJoints) {
     scene.StepSeconds(0.5f);
     EXPECT_NEAR(ball.transform().position().x, 11.2f, 0.05f);
     EXPECT_NEAR(ball.transform().position().y, 5.0f, 0.05f);
+
+    // The anchor leaves the world for a moment (a pooled object): the weld comes back with it.
+    anchor.SetActive(false);
+    scene.Step();
+    anchor.SetActive(true);
+    ball.transform().setPosition({11.2f, 5, 0});
+    ball.setVelocity({});
+    scene.StepSeconds(1.0f);
+    EXPECT_NEAR(ball.transform().position().y, 5.0f, 0.05f);
 }
 
 }  // namespace
