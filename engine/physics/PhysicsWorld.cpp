@@ -452,7 +452,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b, bool destroyed) {
 // ---------------------------------------------------------------------------------------------
 // Stepping
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool forQueries) {
     for (PhysicsObject* o : objects) {
         const Transform& t = *o->transform;
         if (t.object().layer() != o->layer) ReAdd(o);
@@ -469,14 +469,15 @@ void PhysicsWorld::Impl::Sync() {
             rb->setWorldTransform(frame);
             rb->setInterpolationWorldTransform(frame);
             rb->activate();
-            world.updateSingleAabb(o->co);  // queries before the next step see the teleport
+            if (forQueries) world.updateSingleAabb(o->co);  // queries before the next step see it
         } else {
             Vec3 cp;
             Quat cr;
             PoseWithOffset(t, o->collider->center_, cp, cr);
             o->co->setWorldTransform(ToBt(cp, cr));
             o->co->setInterpolationWorldTransform(o->co->getWorldTransform());
-            world.updateSingleAabb(o->co);
+            // Static geometry is never refreshed by a step; the rest is, unless a query comes first.
+            if (o->kind == PhysicsObject::kStatic || forQueries) world.updateSingleAabb(o->co);
         }
     }
 }
@@ -776,7 +777,7 @@ void PhysicsWorld::OnSceneUnloading(Scene& /*scene*/) {
 
 void PhysicsWorld::SyncTransforms() {
     impl_->Flush();
-    impl_->Sync();
+    impl_->Sync(true);
 }
 
 void PhysicsWorld::Simulate(float step) {

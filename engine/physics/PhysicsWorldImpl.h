@@ -42,7 +42,9 @@ struct PhysicsWorld::Impl {
     uint32_t MaskOf(int layer) const { return layerMasks[layer & 31]; }
 
     // Stepping.
-    void Sync();
+    // Teleports objects whose transforms were written. `forQueries`: also refresh the broadphase
+    // bounds of moved bodies now (a step does that itself).
+    void Sync(bool forQueries = false);
     void WriteBack();
     void ScanContacts(uint64_t step);
     void Deliver();
