@@ -33,7 +33,8 @@ void Describe(TypeInfo<Transform>& t) {
 }
 
 void Describe(TypeInfo<Component>& t) {
-    t.Property("enabled", &Component::enabled, &Component::setEnabled);
+    // A setting: files keep a component that was switched off switched off.
+    t.Setting("enabled", &Component::enabled, &Component::setEnabled);
     t.Property("isActiveAndEnabled", &Component::isActiveAndEnabled);
     t.Property("object", &Component::object);
     t.Property("transform", &Component::transform);

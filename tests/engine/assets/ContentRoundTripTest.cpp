@@ -120,6 +120,16 @@ TEST_F(ContentTest, TemplatesAndAssetsWrittenBackReadAgainWithTheSameValues) {
     EXPECT_EQ(rewritten->dump(2), written->dump(2));
     auto* b = again->root().GetComponent<TestBrain>();
     EXPECT_EQ(b->routes[0].points[0].marker.get(), Child(again->root(), "Gun/Muzzle"));
+
+    // A component switched off stays off through writing and reading.
+    Json off = *written;
+    off["root"]["components"][1]["fields"]["enabled"] = false;
+    TemplateRef quiet = library.ReadTemplate(off, "quiet");
+    ASSERT_NE(quiet, nullptr) << library.lastError().ToString();
+    EXPECT_FALSE(quiet->root().GetComponent<TestBrain>()->enabled());
+    std::optional<Json> quietWritten = ContentWriter::WriteTemplate(*quiet, library, &error);
+    ASSERT_TRUE(quietWritten);
+    EXPECT_EQ((*quietWritten)["root"]["components"][1]["fields"]["enabled"], false);
     EXPECT_EQ(b->table, enemy->root().GetComponent<TestBrain>()->table);
 
     auto table = library.Load<test::TestTable>("data/Table.json");
