@@ -241,13 +241,16 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
     // Cameras that draw into textures first, so the screen's cameras can show those textures. A camera
     // that leaves layers out gets a snapshot of its own.
     m.cameras = m.snapshot.cameras();
+    eng::LayerMask collected = eng::LayerMask::All();
     for (int pass = 0; pass < 2; ++pass) {
         for (eng::Camera* cam : m.cameras) {
             if ((cam->targetTexture != nullptr) != (pass == 0)) continue;
-            const bool culled = cam->cullingMask != eng::LayerMask::All();
-            if (culled) m.snapshot.Collect(cam->cullingMask);
+            // Collect again only when this camera's mask differs from the snapshot's.
+            if (cam->cullingMask != collected) {
+                m.snapshot.Collect(cam->cullingMask);
+                collected = cam->cullingMask;
+            }
             m.DrawCamera(*cam, framebuffer, width, height, stats);
-            if (culled) m.snapshot.Collect();
         }
     }
     int objects = 0;

@@ -824,6 +824,13 @@ bool Accept(const Collider* c, LayerMask mask) {
     return c && c->isInWorld() && mask.Contains(c->object().layer());
 }
 
+// Whether a query meets the object behind a broadphase proxy: one of ours, and a trigger only
+// when the query counts triggers.
+bool QueryMeets(btBroadphaseProxy* proxy, bool triggers) {
+    PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return o && (triggers || !o->trigger);
+}
+
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     LayerMask mask;
     bool triggers;
@@ -831,10 +838,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     btScalar minFraction = 0;  // hits before this lie behind the ray's real origin
     ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return o && (triggers || !o->trigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_hitFraction < minFraction) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -851,10 +855,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit>* out;
     float length;
     float backOff = 0;  // the cast starts this far behind the ray's origin
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return o && (triggers || !o->trigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_hitFraction * length < backOff - 1e-4f) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -880,10 +881,7 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     Collider* collider = nullptr;
     ClosestSweep(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return o && (triggers || !o->trigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Collider* c = ResolveHit(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
@@ -898,10 +896,7 @@ struct AllSweep final : btCollisionWorld::ConvexResultCallback {
     std::vector<RaycastHit>* out;
     float length;
     float backOff = 0;  // the cast starts this far behind the ray's origin
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return o && (triggers || !o->trigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Collider* c = ResolveHit(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
@@ -924,10 +919,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
     bool triggers;
     const btCollisionObject* probe;
     std::vector<Collider*>* out;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return o && (triggers || !o->trigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         bool probeFirst = w0->getCollisionObject() == probe;
