@@ -2,12 +2,26 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/effects/BloodPool.h"
+#include "game/enemies/EnemyController.h"
 #include "game/leveling/GemXP_Manager.h"
+#include "game/leveling/LevelingManager.h"
+#include "game/leveling/Leveling_UI_LevelupWindow.h"
+#include "game/leveling/SlopedSlider.h"
+#include "game/leveling/TableExp.h"
+#include "game/leveling/UI_CharHealth.h"
+#include "game/leveling/UI_InfoPanel.h"
+#include "game/leveling/UI_MainManager.h"
 #include "game/loot/Award.h"
 #include "game/loot/Awards.h"
+#include "game/loot/FinalWindow.h"
 #include "game/loot/LootboxController.h"
 #include "game/player/CameraController.h"
+#include "game/player/JoystickController.h"
+#include "game/player/PlayerCanvasController.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerController_Stickman.h"
+#include "game/player/TargetPoint.h"
+#include "game/player/UI_JoystickTeleportPanel.h"
 #include "game/run/AnimatorData.h"
 #include "game/run/AudioSourceRandomizer.h"
 #include "game/run/Character_Base.h"
@@ -50,12 +64,6 @@ void AudioSourceRandomizer::Describe(TypeInfo<AudioSourceRandomizer>& t) {
     t.Method("Play", &AudioSourceRandomizer::Play);
 }
 
-// ---- player ----
-void PlayerController::Describe(TypeInfo<PlayerController>& t) {
-    t.Base<Character_Base>();
-}
-void CameraController::Describe(TypeInfo<CameraController>& /*t*/) {}
-
 // ---- effects, loot ----
 void BloodPool::Describe(TypeInfo<BloodPool>& /*t*/) {}
 void LootboxController::Describe(TypeInfo<LootboxController>& /*t*/) {}
@@ -82,7 +90,21 @@ void RegisterGameTypes() {
     r.Add<Restarter>();
     r.Add<SelectCharacterCanvas>();
     r.Add<PlayerController>();
+    r.Add<PlayerController_Stickman>();
     r.Add<CameraController>();
+    r.Add<PlayerCanvasController>();
+    r.Add<TargetPoint>();
+    r.Add<JoystickController>();
+    r.Add<UI_JoystickTeleportPanel>();
+    r.Add<EnemyController>();
+    r.Add<SlopedSlider>();
+    r.Add<UI_InfoPanel>();
+    r.Add<UI_CharHealth>();
+    r.Add<FinalWindow>();
+    r.Add<Leveling_UI_LevelupWindow>();
+    r.Add<LevelingManager>();
+    r.Add<UI_MainManager>();
+    r.Add<TableExp>();
     r.Add<BloodPool>();
     r.Add<LootboxController>();
     r.Add<Award>();

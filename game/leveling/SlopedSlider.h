@@ -1,0 +1,37 @@
+// A bar that glides toward its target: every frame the shown value moves toward destoValue by at
+// most fillSpeed per second of real (unscaled) time, so it keeps moving while the run is paused.
+// SetMax() fills the bar to the top and restarts it from empty (the level-up animation); while that
+// runs the bar ignores its target.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
+
+namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+class SlopedSlider final : public eng::Component {
+public:
+    eng::Handle<eng::Image> fillImage;
+    float fillSpeed = 0.8f;
+    float destoValue = 0;
+    float currentValue = 0;
+    bool locked = false;
+
+    float value() const { return destoValue; }
+    void setValue(float v) { destoValue = v; }
+
+    void SetMax();
+
+    static void Describe(eng::TypeInfo<SlopedSlider>& t);
+
+protected:
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+
+private:
+    eng::Sequence FillToTop();
+};

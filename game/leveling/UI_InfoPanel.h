@@ -1,0 +1,23 @@
+// The HUD's coin label and the player's health bar. The coin label shows the player record's coin
+// total and is rewritten only when that total changed.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+#include "game/leveling/SlopedSlider.h"
+
+namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+class UI_InfoPanel final : public eng::Component {
+public:
+    eng::Handle<SlopedSlider> ui_playerHP;
+    eng::Handle<eng::Text> coinsTMP;
+
+    void UpdateCoinsUI();
+
+    static void Describe(eng::TypeInfo<UI_InfoPanel>& t);
+};

@@ -1,0 +1,49 @@
+// The run's HUD, one per scene, reached through Instance: it owns the run's experience and level,
+// decides level-ups (pausing the run at time scale 0 and opening the level-up choice), keeps the run
+// timer in scaled time, and opens the end-of-run window when the player dies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/leveling/SlopedSlider.h"
+#include "game/leveling/UI_InfoPanel.h"
+#include "game/loot/FinalWindow.h"
+
+namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+class UI_MainManager final : public eng::Component {
+public:
+    eng::Handle<UI_InfoPanel> infoPanel;
+    eng::Handle<eng::SceneObject> joystickGO;
+    static inline eng::Handle<UI_MainManager> Instance;
+    std::vector<float> levelsExp;
+    int currentLevel = 0;
+    float currentExp = 0;
+    std::vector<eng::Handle<eng::SceneObject>> rewardPanels;
+    eng::Handle<SlopedSlider> expSlider;
+    eng::Handle<eng::Text> timerText;
+    eng::Handle<eng::Text> levelText;
+    eng::Handle<eng::Text> enemyCounterText;
+    float timer = 0;
+    eng::Handle<FinalWindow> finaWindow;
+    bool isPlayerAlive = true;
+
+    void AddExp(float val);
+    void PlayerDie();
+    void ResetTime();
+
+    static void Describe(eng::TypeInfo<UI_MainManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+};

@@ -1,0 +1,60 @@
+// The on-screen joystick: while a finger drags the knob, the player walks forward and turns toward
+// the drag's direction measured against the camera's view; the drag's end stops it. The knob follows
+// the finger inside the base circle (its radius is half the circle's height, in screen pixels) and an
+// optional arrow shows the direction during a drag.
+//
+// The facing rule turns the character relative to its current facing, as a feedback loop over the
+// drag steps (see TransformRotationToVector3). While the player is absent (destroyed after its death)
+// the handlers do nothing.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/Quat.h"
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/player/PlayerController.h"
+
+namespace eng {
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+class JoystickController final : public eng::Component,
+                                 public eng::BeginDragHandler,
+                                 public eng::DragHandler,
+                                 public eng::EndDragHandler {
+public:
+    eng::Handle<eng::Text> Test_Text;  // not used
+    eng::Handle<eng::Button> button_Joystick;
+    eng::Handle<eng::RectTransform> rect_Joystick;
+    eng::Handle<eng::RectTransform> rect_JoystickCircle;
+    eng::Handle<eng::SceneObject> imageLook;
+    eng::Handle<PlayerController> player;
+    eng::Vec3 startPos;
+    eng::Vec2 oldVector{0, 1};
+    float radius = 0;
+    eng::Vec3 StartPositionJoystickGO;
+    eng::Quat StartUPLookRotation;
+
+    // The pointer event's content is not used: the pointer position comes from Input.
+    void OnBeginDrag(const eng::PointerEventData& e) override;
+    void OnDrag(const eng::PointerEventData& e) override;
+    void OnEndDrag(const eng::PointerEventData& e) override;
+    // The same handlers, for the teleport panel (no event).
+    void BeginDrag();
+    void Drag();
+    void EndDrag();
+
+    void TransformRotationToVector3(eng::Vec2 d2);
+
+    static void Describe(eng::TypeInfo<JoystickController>& t);
+
+protected:
+    void OnFirstFrame() override;
+};
