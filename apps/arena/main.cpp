@@ -1,7 +1,8 @@
 // The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests
 // (see --help).
-#include "apps/arena/PreviewScene.h"
+#include "apps/arena/ArenaScene.h"
 #include "engine/scene/Engine.h"
+#include "game/GameTypes.h"
 #include "runtime/DesktopApp.h"
 
 int main(int argc, char** argv) {
@@ -9,13 +10,15 @@ int main(int argc, char** argv) {
     app.name = "arena";
     app.title = "Arena";
     app.start = [](eng::Engine& engine, const rt::RunOptions&, std::string& error) {
-        arena::RegisterPreviewScene(engine);
-        if (!engine.LoadSceneNow("Preview")) {
-            error = "cannot load the start scene 'Preview'";
+        RegisterGameTypes();
+        arena::RegisterArenaScene(engine);
+        if (!engine.LoadSceneNow(arena::kArenaScene)) {
+            error = std::string("cannot load the start scene '") + arena::kArenaScene + "'";
             return false;
         }
         return true;
     };
-    app.summary = &arena::PreviewSummary;
+    app.bot = &arena::PlayArena;
+    app.summary = &arena::ArenaSummary;
     return rt::RunDesktopApp(argc, argv, app);
 }
