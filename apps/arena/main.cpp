@@ -1,6 +1,6 @@
 // The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests
 // (see --help).
-#include "apps/arena/ArenaScene.h"
+#include "game/ArenaScene.h"
 #include "engine/scene/Engine.h"
 #include "game/GameTypes.h"
 #include "runtime/DesktopApp.h"

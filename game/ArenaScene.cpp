@@ -1,4 +1,4 @@
-#include "apps/arena/ArenaScene.h"
+#include "game/ArenaScene.h"
 
 #include <algorithm>
 #include <cmath>
