@@ -31,7 +31,19 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     eng::Sequence FillToTop();
+    void FinishFill();  // fill 0, shown value 0, following the target again
+
+    // The running fill belongs to this instance: a copy starts without one.
+    struct Fill {
+        eng::SequenceHandle sequence;
+        bool active = false;
+        Fill() = default;
+        Fill(const Fill& /*other*/) {}
+        Fill& operator=(const Fill& /*other*/) { return *this; }
+    };
+    Fill fill_;
 };

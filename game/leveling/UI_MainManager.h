@@ -46,4 +46,15 @@ protected:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnUpdate() override;
+
+private:
+    // The threshold of the current level (the last entry past the end), null when there is none.
+    const float* CurrentThreshold() const;
+    // What the level bar aims at: currentExp over the threshold; 0 without thresholds, 1 (full) for a
+    // threshold of 0 or less.
+    float LevelRatio() const;
+    // Rewrites the timer label when the whole seconds differ from the last ones written.
+    void WriteTimerText();
+
+    int writtenTimerSeconds_ = -1;
 };
