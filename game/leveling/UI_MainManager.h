@@ -1,6 +1,15 @@
 // The run's HUD, one per scene, reached through Instance: it owns the run's experience and level,
 // decides level-ups (pausing the run at time scale 0 and opening the level-up choice), keeps the run
 // timer in scaled time, and opens the end-of-run window when the player dies.
+//
+// levelsExp[k] is the cost of level index k; past the last entry every level costs the last entry,
+// an empty list never levels up, and a cost of 0 or less draws the bar full. One AddExp levels up
+// at most once, the surplus carrying over. The level-up choice is the registered level-up window,
+// else the reward panel of the level just completed; without either nothing pauses the run, since
+// nothing would end the pause. After PlayerDie experience still counts but no level-up comes, the
+// timer stands still and the player record is saved. Every reference may be missing; the HUD then
+// skips that part. Labels are rewritten only when what they show changes, and the per-frame work
+// allocates nothing.
 #pragma once
 
 #include <string>
