@@ -1,7 +1,8 @@
 // A bar that glides toward its target: every frame the shown value moves toward destoValue by at
 // most fillSpeed per second of real (unscaled) time, so it keeps moving while the run is paused.
 // SetMax() fills the bar to the top and restarts it from empty (the level-up animation); while that
-// runs the bar ignores its target.
+// runs the bar ignores its target. Hiding the bar during the fill ends the fill where it would have
+// ended (empty, following again); a bar without an image or with no speed skips straight there.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -31,7 +32,19 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     eng::Sequence FillToTop();
+    void FinishFill();  // fill 0, shown value 0, following the target again
+
+    // The running fill belongs to this instance: a copy starts without one.
+    struct Fill {
+        eng::SequenceHandle sequence;
+        bool active = false;
+        Fill() = default;
+        Fill(const Fill& /*other*/) {}
+        Fill& operator=(const Fill& /*other*/) { return *this; }
+    };
+    Fill fill_;
 };

@@ -20,4 +20,8 @@ public:
     void UpdateCoinsUI();
 
     static void Describe(eng::TypeInfo<UI_InfoPanel>& t);
+
+private:
+    int writtenCoins_ = 0;
+    bool hasWrittenCoins_ = false;
 };

@@ -1,0 +1,7 @@
+#include "game/loot/FinalWindow.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+void FinalWindow::Describe(eng::TypeInfo<FinalWindow>& t) {
+    t.Field("timerText", &FinalWindow::timerText);
+}
