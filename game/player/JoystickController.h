@@ -4,8 +4,9 @@
 // optional arrow shows the direction during a drag.
 //
 // The facing rule turns the character relative to its current facing, as a feedback loop over the
-// drag steps (see TransformRotationToVector3). While the player is absent (destroyed after its death)
-// the handlers do nothing.
+// drag steps (see TransformRotationToVector3); without a main camera the facing is left as it is.
+// While the player is absent (destroyed after its death, or no run manager on the first frame) the
+// handlers do nothing; a missing knob, circle or arrow is skipped.
 #pragma once
 
 #include "engine/core/Handle.h"
