@@ -37,6 +37,7 @@ using namespace eng;
 void BenchArenaFrame() {
     Engine engine;
     Screen::SetSize(1280, 720);
+    engine.AddSystem<Input>();
     engine.AddSystem<UiSystem>();
     RegisterGameTypes();
     arena::RegisterArenaScene(engine);
@@ -46,6 +47,12 @@ void BenchArenaFrame() {
     }
     HeadlessDriver driver(engine, 1.0f / 60.0f);
     driver.Step(30);
+    {
+        const long idleBefore = g_allocations.load();
+        const double idle = bench::BestNanos(1, 300, [&] { driver.Step(); });
+        std::printf("game_arena_idle_frame us_per_frame=%.1f allocations_per_frame=%.2f\n", idle / 1000.0,
+                    static_cast<double>(g_allocations.load() - idleBefore) / 300);
+    }
     for (int i = 0; i < 60; ++i) {  // the bot puts its finger down and starts dragging
         arena::PlayArena(engine);
         driver.Step();

@@ -335,7 +335,9 @@ void RegisterArenaScene(Engine& engine) {
 void PlayArena(Engine& engine) {
     // One finger on the knob, steering around a slow circle with a wobble.
     static constexpr int kFinger = 7;
-    const JoystickController* stick = engine.FindFirst<JoystickController>();
+    static Handle<JoystickController> found;  // looked up again after a reload
+    if (!found) found = engine.FindFirst<JoystickController>();
+    const JoystickController* stick = found.get();
     Input& input = Input::Current();
     const bool down = std::any_of(input.touches().begin(), input.touches().end(),
                                   [](const Touch& t) { return t.fingerId == kFinger; });

@@ -81,16 +81,28 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
+    ActiveCanvases(out);
+    return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Canvases().canvases) {
         Transform* p = c->transform().parent();
         if (p && p->object().GetComponentInParent<Canvas>()) continue;  // nested: part of the outer one
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: a handful of canvases, stable, and no merge buffer (std::stable_sort allocates).
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableSeq_ < b->enableSeq_;
-    });
-    return out;
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace eng

@@ -53,6 +53,8 @@ public:
 
     // Enabled root canvases in draw order (lowest first).
     static std::vector<Canvas*> ActiveCanvases();
+    // The same into `out` (cleared first), reusing its storage: no allocation once it is big enough.
+    static void ActiveCanvases(std::vector<Canvas*>& out);
 
 protected:
     void OnCreate() override;

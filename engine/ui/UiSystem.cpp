@@ -90,20 +90,32 @@ SceneObject* UiSystem::FindHandler(SceneObject* start, PointerEventKind kind) {
 
 void UiSystem::Send(SceneObject* target, PointerEventKind kind, const PointerEventData& e) {
     if (!target || !target->activeInHierarchy() || target->isBeingDestroyed()) return;
-    // Handlers may add or destroy components: hold handles, not references.
+    // Handlers may add or destroy components: hold handles, not references. The list's storage is
+    // kept between events; a handler that sends an event of its own gets a fresh one meanwhile.
+    static std::vector<Handle<Component>> spare;
     std::vector<Handle<Component>> receivers;
+    receivers.swap(spare);
+    receivers.clear();
     for (const auto& c : target->components())
         if (Handles(*c, kind)) receivers.emplace_back(c.get());
     for (auto& h : receivers) {
         Component* c = h.get();
         if (!c || !Handles(*c, kind)) continue;
-        if (!target->activeInHierarchy() || target->isBeingDestroyed()) return;
+        if (!target->activeInHierarchy() || target->isBeingDestroyed()) break;
         Call(*c, kind, e);
     }
+    receivers.clear();
+    if (receivers.capacity() > spare.capacity()) receivers.swap(spare);
 }
 
 void UiSystem::RefreshCanvases() {
-    for (Canvas* c : Canvas::ActiveCanvases()) c->Refresh();
+    static std::vector<Canvas*> spare;  // storage kept between frames; see Send
+    std::vector<Canvas*> canvases;
+    canvases.swap(spare);
+    Canvas::ActiveCanvases(canvases);
+    for (Canvas* c : canvases) c->Refresh();
+    canvases.clear();
+    if (canvases.capacity() > spare.capacity()) canvases.swap(spare);
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screenPoint) const {
@@ -244,8 +256,8 @@ void UiSystem::OnFrameBegin() {
     if (!readInput || !input) return;
 
     // Copies: handlers may feed input while we walk it.
-    std::vector<Touch> touches = input->touches();
-    for (const Touch& t : touches) {
+    touchScratch_.assign(input->touches().begin(), input->touches().end());
+    for (const Touch& t : touchScratch_) {
         switch (t.phase) {
             case TouchPhase::Began:
                 PointerDown(t.fingerId, t.position);

@@ -28,6 +28,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
+#include "engine/input/Input.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -77,6 +78,7 @@ private:
     void ReportPointer();
 
     std::map<int, Pointer> pointers_;
+    std::vector<Touch> touchScratch_;  // this frame's touches, storage kept between frames
     uint64_t order_ = 0;
 };
 

@@ -1,0 +1,96 @@
+// The arena run end to end: the scene loads, a finger on the joystick walks the player with the
+// camera following, and the player's death opens the end-of-run window whose button starts again.
+#include "game/ArenaScene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/leveling/UI_MainManager.h"
+#include "game/loot/FinalWindow.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
+#include "game/run/LevelManager.h"
+#include "tests/support/TestScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Arena : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("arena-scene-" + std::to_string(::getpid()));
+    std::unique_ptr<eng::test::TestScene> scene;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        eng::DataFolder::SetOverride(dir);
+        eng::PreferenceStore::ReopenShared();
+        eng::Screen::SetSize(1280, 720);
+        eng::Time::setTimeScale(1);
+        scene = std::make_unique<eng::test::TestScene>(1.0f / 60.0f);
+        scene->engine().AddSystem<eng::Input>();
+        scene->engine().AddSystem<eng::UiSystem>();
+        RegisterGameTypes();
+        arena::RegisterArenaScene(scene->engine());
+        ASSERT_TRUE(scene->engine().LoadSceneNow(arena::kArenaScene));
+        scene->Step();
+    }
+    void TearDown() override {
+        scene.reset();
+        eng::DataFolder::SetOverride({});
+        eng::PreferenceStore::ReopenShared();
+        fs::remove_all(dir);
+    }
+    PlayerController* player() const { return LevelManager::Instance ? LevelManager::Instance->player.get() : nullptr; }
+};
+
+TEST_F(Arena, AFingerOnTheJoystickWalksThePlayerAndTheCameraFollows) {
+    ASSERT_NE(player(), nullptr);
+    const eng::Vec3 start = player()->transform().position();
+    for (int i = 0; i < 180; ++i) {
+        arena::PlayArena(scene->engine());
+        scene->Step();
+    }
+    EXPECT_TRUE(player()->moveForward);
+    const eng::Vec3 now = player()->transform().position();
+    EXPECT_GT((now - start).magnitude(), 5.0f);
+    const CameraController* camera = LevelManager::Instance->cameraController.get();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->followPoint->position(), now);
+
+    // Lifting the finger stops the walk.
+    eng::Input::Current().TouchUp(7, eng::Input::Current().pointerPosition());
+    scene->Step(2);
+    EXPECT_FALSE(player()->moveForward);
+}
+
+TEST_F(Arena, DeathOpensTheEndWindowAndItsButtonStartsANewRun) {
+    ASSERT_NE(player(), nullptr);
+    player()->healthController->ChangeHP(-1000);
+    scene->StepSeconds(2.2f);
+    const UI_MainManager* hud = UI_MainManager::Instance.get();
+    ASSERT_NE(hud, nullptr);
+    const FinalWindow* window = hud->finaWindow.get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->object().activeInHierarchy());
+    EXPECT_EQ(window->timerText->text, hud->timerText->text);
+
+    eng::Button* again = window->object().GetComponentInChildren<eng::Button>();
+    ASSERT_NE(again, nullptr);
+    again->Press();
+    scene->Step(2);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_TRUE(player()->healthController->IsLIfe());
+    EXPECT_FALSE(UI_MainManager::Instance->finaWindow->object().activeInHierarchy());
+}
+
+}  // namespace
