@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -66,8 +70,8 @@ void BenchArenaFrame() {
     const double perFrame = static_cast<double>(g_allocations.load() - before) / frames;
     const bool walking = LevelManager::Instance && LevelManager::Instance->player &&
                          LevelManager::Instance->player->moveForward;
-    std::printf("game_arena_frame us_per_frame=%.1f allocations_per_frame=%.2f walking=%d\n", ns / 1000.0, perFrame,
-                walking ? 1 : 0);
+    std::printf("game_arena_frame us_per_frame=%.1f allocations_per_frame=%.2f walking=%d\n", ns / 1000.0,
+                perFrame, walking ? 1 : 0);
 }
 
 }  // namespace

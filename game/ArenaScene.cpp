@@ -65,7 +65,7 @@ std::shared_ptr<const Sprite> Disc(const char* name, int size, float ring) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;  // 0 centre, 1 edge
-            float a = std::clamp((1 - d) * r, 0.0f, 1.0f);                // antialiased rim
+            float a = std::clamp((1 - d) * r, 0.0f, 1.0f);               // antialiased rim
             if (ring > 0) a *= std::clamp((d - (1 - ring)) * r, 0.0f, 1.0f) + 0.35f;
             tex->SetPixel(x, y, Color{1, 1, 1, std::min(a, 1.0f)});
         }
@@ -91,8 +91,8 @@ RectTransform& Rect(SceneObject& o, Vec2 anchor, Vec2 size, Vec2 position, Vec2 
     return r;
 }
 
-Image& Panel(Engine& e, Transform& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position, Color color,
-             Vec2 pivot = {0.5f, 0.5f}) {
+Image& Panel(Engine& e, Transform& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position,
+             Color color, Vec2 pivot = {0.5f, 0.5f}) {
     auto& o = e.CreateObject(name, &parent);
     Rect(o, anchor, size, position, pivot);
     auto& img = o.AddComponent<Image>();
@@ -162,7 +162,8 @@ void BuildWorld(Engine& e) {
         const float a = Random::Range(0.0f, 2 * kPi);
         const float d = Random::Range(7.0f, 50.0f);
         const float s = Random::Range(0.8f, 2.6f);
-        place({std::cos(a) * d, 0, std::sin(a) * d}, {s * Random::Range(0.8f, 2.5f), s, s}, Random::Range(0.0f, 180.0f));
+        place({std::cos(a) * d, 0, std::sin(a) * d}, {s * Random::Range(0.8f, 2.5f), s, s},
+              Random::Range(0.0f, 180.0f));
     }
     // The arena's rim.
     const float half = kArenaSize * 0.5f;
@@ -186,7 +187,8 @@ PlayerController_Stickman& BuildPlayer(Engine& e) {
     auto& player = obj.AddComponent<PlayerController_Stickman>();
     player.speedWalk = 5;
     player.maxAngleOffset = 70;
-    auto& model = Stickman::Build(e, &obj.transform(), Paint("Hero", {0.2f, 0.45f, 0.9f}), Stickman::CreateMesh());
+    auto& model =
+        Stickman::Build(e, &obj.transform(), Paint("Hero", {0.2f, 0.45f, 0.9f}), Stickman::CreateMesh());
     Animator* chest = nullptr;
     player.animator = &StickmanAnimation::AddAnimators(model, true, &chest);
     player.ChestAnimator = chest;
@@ -203,7 +205,7 @@ CameraController& BuildCamera(Engine& e) {
     auto& follow = rig.AddComponent<CameraController>();
     follow.followPoint = &rig.transform();
     auto& camObj = e.CreateObject("Main Camera", &rig.transform());
-    camObj.transform().setLocalPosition({0, 15, -10});
+    camObj.transform().setLocalPosition({0, 12, -8});
     camObj.transform().LookAt({0, 0.8f, 0});
     auto& cam = camObj.AddComponent<Camera>();
     cam.isMainCamera = true;
@@ -232,11 +234,15 @@ Joystick BuildJoystick(Engine& e, Transform& canvas) {
     auto disc = Disc("JoystickKnob", 96, 0);
     Image& circle = Panel(e, root.transform(), "Circle", {0, 0}, {230, 230}, {190, 180}, {1, 1, 1, 0.55f});
     circle.setSprite(ring);
-    Image& arrow = Panel(e, circle.transform(), "Look", {0.5f, 0.5f}, {22, 150}, {0, 0}, {1, 0.85f, 0.3f, 0.75f},
-                         {0.5f, 0.0f});
-    arrow.raycastTarget = false;
-    Image& knob = Panel(e, circle.transform(), "Knob", {0.5f, 0.5f}, {104, 104}, {0, 0}, {1, 1, 1, 0.9f});
+    Image& knob =
+        Panel(e, circle.transform(), "Knob", {0.5f, 0.5f}, {104, 104}, {0, 0}, {0.95f, 0.97f, 1, 1});
     knob.setSprite(disc);
+    // The direction marker rides the rim, over the knob: its pivot, the circle's centre, lies far below the
+    // rectangle.
+    Image& arrow = Panel(e, circle.transform(), "Look", {0.5f, 0.5f}, {34, 26}, {0, 0},
+                         {1, 0.85f, 0.3f, 0.95f}, {0.5f, -6.7f});
+    arrow.setSprite(Disc("JoystickMarker", 48, 0));
+    arrow.raycastTarget = false;
     auto& button = knob.object().AddComponent<Button>();
     auto& joystick = knob.object().AddComponent<JoystickController>();
     joystick.button_Joystick = &button;
@@ -252,17 +258,20 @@ Joystick BuildJoystick(Engine& e, Transform& canvas) {
 }
 
 FinalWindow& BuildFinalWindow(Engine& e, Transform& canvas) {
-    Image& shade = Panel(e, canvas, "FinalWindow", {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.02f, 0.02f, 0.05f, 0.6f});
-    Image& card = Panel(e, shade.transform(), "Card", {0.5f, 0.5f}, {520, 340}, {0, 0}, {0.1f, 0.11f, 0.18f, 0.95f});
+    Image& shade =
+        Panel(e, canvas, "FinalWindow", {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.02f, 0.02f, 0.05f, 0.6f});
+    Image& card =
+        Panel(e, shade.transform(), "Card", {0.5f, 0.5f}, {520, 340}, {0, 0}, {0.1f, 0.11f, 0.18f, 0.95f});
     Label(e, card.transform(), "Title", "YOU FELL", 54, {0.5f, 1}, {0, -28}, TextAlignment::UpperCenter,
           {1, 0.45f, 0.35f, 1});
-    Label(e, card.transform(), "TimeCaption", "survived", 24, {0.5f, 1}, {0, -112}, TextAlignment::UpperCenter,
-          {0.8f, 0.82f, 0.9f, 1});
-    Text& time = Label(e, card.transform(), "Time", "0:00", 44, {0.5f, 1}, {0, -146}, TextAlignment::UpperCenter);
-    Image& restart = Panel(e, card.transform(), "Restart", {0.5f, 0}, {260, 70}, {0, 36}, {0.95f, 0.6f, 0.2f, 1},
-                           {0.5f, 0});
-    Label(e, restart.transform(), "Caption", "PLAY AGAIN", 30, {0.5f, 0.5f}, {0, 0}, TextAlignment::MiddleCenter,
-          {0.1f, 0.06f, 0.02f, 1}, {260, 70});
+    Label(e, card.transform(), "TimeCaption", "survived", 24, {0.5f, 1}, {0, -112},
+          TextAlignment::UpperCenter, {0.8f, 0.82f, 0.9f, 1});
+    Text& time =
+        Label(e, card.transform(), "Time", "0:00", 44, {0.5f, 1}, {0, -146}, TextAlignment::UpperCenter);
+    Image& restart = Panel(e, card.transform(), "Restart", {0.5f, 0}, {260, 70}, {0, 36},
+                           {0.95f, 0.6f, 0.2f, 1}, {0.5f, 0});
+    Label(e, restart.transform(), "Caption", "PLAY AGAIN", 30, {0.5f, 0.5f}, {0, 0},
+          TextAlignment::MiddleCenter, {0.1f, 0.06f, 0.02f, 1}, {260, 70});
     restart.object().AddComponent<Button>().onClick.Add([] {
         Engine& engine = Engine::Current();
         engine.LoadScene(engine.activeScene().name());
@@ -289,24 +298,28 @@ UI_MainManager& BuildHud(Engine& e, PlayerController_Stickman& player) {
     hud.levelsExp = {5, 10, 16, 24, 34, 46, 60, 76, 94, 114, 136, 160};
 
     // The level bar across the top, the level to its left, the timer under it.
-    hud.expSlider = &Bar(e, root, "LevelBar", {0.5f, 1}, {1000, 22}, {0, -12}, {0.35f, 0.85f, 1.0f, 1}, {0.5f, 1});
+    hud.expSlider =
+        &Bar(e, root, "LevelBar", {0.5f, 1}, {1000, 22}, {0, -12}, {0.35f, 0.85f, 1.0f, 1}, {0.5f, 1});
     hud.levelText = &Label(e, root, "Level", "Lvl 1", 26, {0.5f, 1}, {-290, -38}, TextAlignment::UpperLeft);
     hud.timerText = &Label(e, root, "Timer", "0:00", 40, {0.5f, 1}, {0, -38}, TextAlignment::UpperCenter);
 
     auto& kills = Label(e, root, "Kills", "0", 30, {1, 1}, {-40, -40}, TextAlignment::UpperRight);
     hud.enemyCounterText = &kills;
-    Label(e, root, "KillsCaption", "kills", 18, {1, 1}, {-40, -76}, TextAlignment::UpperRight, {1, 1, 1, 0.7f});
+    Label(e, root, "KillsCaption", "kills", 18, {1, 1}, {-40, -76}, TextAlignment::UpperRight,
+          {1, 1, 1, 0.7f});
 
     // Coins and health, top left.
     auto& infoObj = e.CreateObject("InfoPanel", &root);
     Rect(infoObj, {0, 1}, {320, 90}, {24, -40}, {0, 1});
     auto& info = infoObj.AddComponent<UI_InfoPanel>();
-    Image& coin = Panel(e, infoObj.transform(), "CoinIcon", {0, 1}, {26, 26}, {0, -4}, {1, 0.8f, 0.2f, 1}, {0, 1});
+    Image& coin =
+        Panel(e, infoObj.transform(), "CoinIcon", {0, 1}, {26, 26}, {0, -4}, {1, 0.8f, 0.2f, 1}, {0, 1});
     coin.setSprite(Disc("Coin", 48, 0));
     coin.raycastTarget = false;
-    info.coinsTMP = &Label(e, infoObj.transform(), "Coins", "0", 28, {0, 1}, {36, 0}, TextAlignment::UpperLeft);
-    info.ui_playerHP = &Bar(e, infoObj.transform(), "HealthBar", {0, 1}, {260, 20}, {0, -50}, {0.9f, 0.22f, 0.2f, 1},
-                            {0, 1});
+    info.coinsTMP =
+        &Label(e, infoObj.transform(), "Coins", "0", 28, {0, 1}, {36, 0}, TextAlignment::UpperLeft);
+    info.ui_playerHP = &Bar(e, infoObj.transform(), "HealthBar", {0, 1}, {260, 20}, {0, -50},
+                            {0.9f, 0.22f, 0.2f, 1}, {0, 1});
     hud.infoPanel = &info;
 
     hud.finaWindow = &BuildFinalWindow(e, root);
@@ -372,7 +385,8 @@ std::string ArenaSummary(Engine& engine) {
         out += "player gone\n";
     }
     if (hud != nullptr)
-        out += Format("level %d, experience %.1f, run time %.1f s\n", hud->currentLevel + 1, hud->currentExp, hud->timer);
+        out += Format("level %d, experience %.1f, run time %.1f s\n", hud->currentLevel + 1, hud->currentExp,
+                      hud->timer);
     (void)engine;
     return out;
 }

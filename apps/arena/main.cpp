@@ -1,7 +1,7 @@
 // The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests
 // (see --help).
-#include "game/ArenaScene.h"
 #include "engine/scene/Engine.h"
+#include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "runtime/DesktopApp.h"
 

@@ -19,10 +19,10 @@
 #include "game/run/LevelManager.h"
 
 namespace {
-constexpr float kProbeLength = 2.0f;    // how far ahead walking looks for ground to slide along
-constexpr float kRunEndDelay = 2.0f;    // death to the end-of-run window
-constexpr float kRemovalDelay = 7.0f;   // death to the object's removal
-constexpr float kStrikePeriod = 2.5f;   // attack cycle
+constexpr float kProbeLength = 2.0f;   // how far ahead walking looks for ground to slide along
+constexpr float kRunEndDelay = 2.0f;   // death to the end-of-run window
+constexpr float kRemovalDelay = 7.0f;  // death to the object's removal
+constexpr float kStrikePeriod = 2.5f;  // attack cycle
 constexpr float kDamageLockTime = 1.5f;
 constexpr int kStrikeAnimation = 3;
 }  // namespace
@@ -72,7 +72,8 @@ void PlayerController::MakeStep() {
     if (physicMovement) {
         eng::Vec3 f = t.forward();
         f.y = 0;
-        if (eng::RigidBody* body = rigidbody.get()) body->AddForce(f.normalized() * forceMovement * dt, eng::ForceMode::Force);
+        if (eng::RigidBody* body = rigidbody.get())
+            body->AddForce(f.normalized() * forceMovement * dt, eng::ForceMode::Force);
     } else {
         const eng::Vec3 at = t.position();
         const eng::Vec3 forward = t.forward();
@@ -173,7 +174,8 @@ void PlayerController::HandOverDeath() {
     eng::Engine::Current().Destroy(object(), kRemovalDelay);
 }
 
-bool PlayerController::CheckObjectInAngle(eng::Vec2 center, eng::Vec2 look, float angleDiapason05, eng::Vec2 point) {
+bool PlayerController::CheckObjectInAngle(eng::Vec2 center, eng::Vec2 look, float angleDiapason05,
+                                          eng::Vec2 point) {
     const eng::Vec2 v = point - center;
     const double d = static_cast<double>(look.magnitude()) * static_cast<double>(v.magnitude());
     double angle = 0;

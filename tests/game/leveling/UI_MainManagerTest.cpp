@@ -12,6 +12,7 @@
 #include "game/leveling/LevelingManager.h"
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
 namespace {
@@ -232,16 +233,13 @@ TEST_F(Hud, AHudWithNothingWiredNeverFails) {
 }
 
 struct HudRun : Hud {
-    fs::path dir = fs::temp_directory_path() / ("arena-hud-" + std::to_string(::getpid()));
+    eng::test::TempDataFolder data{"hud"};  // Hud's TearDown ends the scene before this goes
     LevelManager* run = nullptr;
     FinalWindow* final = nullptr;
     UI_InfoPanel* panel = nullptr;
     eng::Text* coinsLabel = nullptr;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        eng::DataFolder::SetOverride(dir);
-        eng::PreferenceStore::ReopenShared();
         Hud::SetUp();
         run = &scene->Spawn<LevelManager>("Run");
         final = &scene->Spawn<FinalWindow>("FinalWindow");
@@ -253,12 +251,6 @@ struct HudRun : Hud {
         hud->finaWindow = final;
         hud->infoPanel = panel;
         hud->levelsExp = {10};
-    }
-    void TearDown() override {
-        Hud::TearDown();
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        fs::remove_all(dir);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "game/player/UI_JoystickTeleportPanel.h"
 #include "game/run/LevelManager.h"
 #include "tests/engine/ui/UiTestUtil.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
 namespace joystick_test {
@@ -39,27 +40,6 @@ public:
     void FaceTarget() { transform().setRotation(eng::Quat::LookRotation(targetForward, eng::Vec3::up())); }
     // Faces `yaw` degrees from +z toward +x.
     void FaceYaw(float yaw) { transform().setRotation(eng::Quat::AngleAxis(yaw, eng::Vec3::up())); }
-};
-
-// The run manager saves the player's record when it goes: keep that in a folder of the test's own.
-class TempDataFolder {
-public:
-    TempDataFolder()
-        : dir_(std::filesystem::temp_directory_path() / ("arena-joystick-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir_);
-        eng::DataFolder::SetOverride(dir_);
-        eng::PreferenceStore::ReopenShared();
-    }
-    ~TempDataFolder() {
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        std::filesystem::remove_all(dir_);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-private:
-    std::filesystem::path dir_;
 };
 
 struct RigOptions {
@@ -124,7 +104,7 @@ public:
     void Release(eng::Vec2 at) { ui.PointerUp(kFinger, at); }
 
     // Declared first: the data folder and screen size outlive the scene.
-    TempDataFolder data;
+    eng::test::TempDataFolder data{"joystick"};  // the run manager saves the record when it goes
     eng::test::ScreenSize screen{800, 600};
     eng::test::TestScene scene;
     eng::Input& input = scene.engine().AddSystem<eng::Input>();

@@ -39,7 +39,8 @@ TEST_F(PlayerControllerTest, WalkingSlidesAlongAWallOnlyWithinTheTwoUnitProbe) {
         p.MakeStep();
         const eng::Vec3 moved = p.transform().position() - before;
         const eng::Vec3 expected =
-            (ahead < 2 ? (eng::Vec3::forward() + normal).normalized() : eng::Vec3::forward()) * 2 * eng::Time::deltaTime();
+            (ahead < 2 ? (eng::Vec3::forward() + normal).normalized() : eng::Vec3::forward()) * 2 *
+            eng::Time::deltaTime();
         EXPECT_NEAR(moved.x, expected.x, 1e-4f) << ahead;
         EXPECT_NEAR(moved.y, expected.y, 1e-4f) << ahead;
         EXPECT_NEAR(moved.z, expected.z, 1e-4f) << ahead;
@@ -74,14 +75,14 @@ TEST_F(PlayerControllerTest, MeleeStrikesEnemiesInsideTheStrictSquareAndCone) {
         bool struck;
     };
     const Case cases[] = {
-        {{0, 0, 0.5f}, 10, true},      // straight ahead
-        {{0, 0, 1}, 10, false},        // on the square's edge z = r
-        {{0, 0, 0.999f}, 10, true},    // just inside it
-        {{0.5f, 0, 0}, 180, false},    // exactly at the half angle (90): outside
-        {{0.5f, 0, 0.01f}, 180, true}, // just inside the cone
-        {{0.3f, 0, 0.5f}, 10, false},  // in the square, outside the 5-degree half cone
-        {{0, 0, 0}, 10, true},         // on the player's position: inside when the half angle is above 0
-        {{0, 0, 0.5f}, 0, false},      // a closed cone strikes nothing
+        {{0, 0, 0.5f}, 10, true},       // straight ahead
+        {{0, 0, 1}, 10, false},         // on the square's edge z = r
+        {{0, 0, 0.999f}, 10, true},     // just inside it
+        {{0.5f, 0, 0}, 180, false},     // exactly at the half angle (90): outside
+        {{0.5f, 0, 0.01f}, 180, true},  // just inside the cone
+        {{0.3f, 0, 0.5f}, 10, false},   // in the square, outside the 5-degree half cone
+        {{0, 0, 0}, 10, true},          // on the player's position: inside when the half angle is above 0
+        {{0, 0, 0.5f}, 0, false},       // a closed cone strikes nothing
     };
     for (const Case& c : cases) {
         EnemyController& e = Enemy(c.at);

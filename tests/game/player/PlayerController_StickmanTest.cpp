@@ -22,8 +22,9 @@ protected:
 
     PlayerController_Stickman& Make(Parts parts = {}) {
         auto& p = Build<PlayerController_Stickman>(parts, [&](PlayerController_Stickman& s) {
-            auto& model = eng::Stickman::Build(scene.engine(), &s.transform(), std::make_shared<eng::Material>("Hero"),
-                                               eng::Stickman::CreateMesh());
+            auto& model =
+                eng::Stickman::Build(scene.engine(), &s.transform(), std::make_shared<eng::Material>("Hero"),
+                                     eng::Stickman::CreateMesh());
             body = &eng::StickmanAnimation::AddAnimators(model, true, &chest);
             s.animator = body;
             s.ChestAnimator = chest;

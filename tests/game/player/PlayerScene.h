@@ -4,17 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Time.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/SlopedSlider.h"
@@ -24,6 +20,7 @@
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
 namespace player_test {
@@ -40,8 +37,7 @@ struct Parts {
 
 class PlayerScene : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("arena-player-" + std::to_string(::getpid()));
+    eng::test::TempDataFolder data{"player"};
     eng::test::TestScene scene{0.02f};
     LevelManager* run = nullptr;
     UI_MainManager* hud = nullptr;
@@ -49,18 +45,8 @@ protected:
     CameraController* camera = nullptr;
     eng::Transform* rig = nullptr;
 
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        eng::DataFolder::SetOverride(dir);
-        eng::PreferenceStore::ReopenShared();
-        eng::Time::setTimeScale(1);
-    }
-    void TearDown() override {
-        eng::Time::setTimeScale(1);
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { eng::Time::setTimeScale(1); }
+    void TearDown() override { eng::Time::setTimeScale(1); }
 
     // Builds the run around a player of type P, lets `setup` finish the player before its first
     // frame, and runs one frame. Returns the player.

@@ -3,14 +3,9 @@
 #include "game/ArenaScene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -20,20 +15,16 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/run/LevelManager.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Arena : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("arena-scene-" + std::to_string(::getpid()));
+    eng::test::TempDataFolder data{"scene"};
     std::unique_ptr<eng::test::TestScene> scene;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        eng::DataFolder::SetOverride(dir);
-        eng::PreferenceStore::ReopenShared();
         eng::Screen::SetSize(1280, 720);
         eng::Time::setTimeScale(1);
         scene = std::make_unique<eng::test::TestScene>(1.0f / 60.0f);
@@ -44,13 +35,9 @@ struct Arena : ::testing::Test {
         ASSERT_TRUE(scene->engine().LoadSceneNow(arena::kArenaScene));
         scene->Step();
     }
-    void TearDown() override {
-        scene.reset();
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        fs::remove_all(dir);
+    PlayerController* player() const {
+        return LevelManager::Instance ? LevelManager::Instance->player.get() : nullptr;
     }
-    PlayerController* player() const { return LevelManager::Instance ? LevelManager::Instance->player.get() : nullptr; }
 };
 
 TEST_F(Arena, AFingerOnTheJoystickWalksThePlayerAndTheCameraFollows) {

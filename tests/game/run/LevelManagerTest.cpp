@@ -13,6 +13,7 @@
 #include "game/leveling/GemXP_Manager.h"
 #include "game/loot/LootboxController.h"
 #include "game/player/PlayerController.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
 namespace {
@@ -44,14 +45,11 @@ void BuildRun(eng::Scene&) {
 }
 
 struct Run : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("arena-run-" + std::to_string(::getpid()));
+    eng::test::TempDataFolder data{"run"};
     std::unique_ptr<eng::test::TestScene> scene;
     LevelManager* lm = nullptr;
 
     void SetUp() override {
-        fs::remove_all(dir);
-        eng::DataFolder::SetOverride(dir);
-        eng::PreferenceStore::ReopenShared();
         eng::Screen::SetSize(1600, 900);
         scene = std::make_unique<eng::test::TestScene>();
         scene->engine().RegisterScene("Run", &BuildRun);
@@ -59,12 +57,7 @@ struct Run : ::testing::Test {
         lm = LevelManager::Instance.get();
         scene->Step();
     }
-    void TearDown() override {
-        scene.reset();
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { scene.reset(); }  // the manager saves the record into the folder
     PlayerController& player() { return *lm->player; }
 };
 

@@ -10,23 +10,14 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Store : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("arena-playerdata-" + std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        eng::DataFolder::SetOverride(dir);
-        eng::PreferenceStore::ReopenShared();
-    }
-    void TearDown() override {
-        eng::DataFolder::SetOverride({});
-        eng::PreferenceStore::ReopenShared();
-        fs::remove_all(dir);
-    }
+    eng::test::TempDataFolder data{"playerdata"};
     static eng::PreferenceStore& store() { return eng::PreferenceStore::Shared(); }
     // The stored record as an independent parser reads it.
     static nlohmann::ordered_json Stored(const std::string& key = "PlayerData") {
