@@ -59,6 +59,26 @@ void Call(Component& c, PointerEventKind kind, const PointerEventData& e) {
     }
 }
 
+// A vector whose storage is kept between calls: it takes the spare's storage for its lifetime and
+// hands it back, so steady use allocates nothing. A nested call (a handler sending an event of its
+// own) finds the spare empty and starts a fresh vector.
+template <class T>
+class KeptVector {
+public:
+    explicit KeptVector(std::vector<T>& spare) : spare_(spare) { items.swap(spare_); }
+    ~KeptVector() {
+        items.clear();
+        if (items.capacity() > spare_.capacity()) items.swap(spare_);
+    }
+    KeptVector(const KeptVector&) = delete;
+    KeptVector& operator=(const KeptVector&) = delete;
+
+    std::vector<T> items;
+
+private:
+    std::vector<T>& spare_;
+};
+
 bool ObjectHandles(const SceneObject& o, PointerEventKind kind) {
     for (const auto& c : o.components())
         if (Handles(*c, kind)) return true;
@@ -90,32 +110,24 @@ SceneObject* UiSystem::FindHandler(SceneObject* start, PointerEventKind kind) {
 
 void UiSystem::Send(SceneObject* target, PointerEventKind kind, const PointerEventData& e) {
     if (!target || !target->activeInHierarchy() || target->isBeingDestroyed()) return;
-    // Handlers may add or destroy components: hold handles, not references. The list's storage is
-    // kept between events; a handler that sends an event of its own gets a fresh one meanwhile.
+    // Handlers may add or destroy components: hold handles, not references.
     static std::vector<Handle<Component>> spare;
-    std::vector<Handle<Component>> receivers;
-    receivers.swap(spare);
-    receivers.clear();
+    KeptVector<Handle<Component>> receivers(spare);
     for (const auto& c : target->components())
-        if (Handles(*c, kind)) receivers.emplace_back(c.get());
-    for (auto& h : receivers) {
+        if (Handles(*c, kind)) receivers.items.emplace_back(c.get());
+    for (auto& h : receivers.items) {
         Component* c = h.get();
         if (!c || !Handles(*c, kind)) continue;
-        if (!target->activeInHierarchy() || target->isBeingDestroyed()) break;
+        if (!target->activeInHierarchy() || target->isBeingDestroyed()) return;
         Call(*c, kind, e);
     }
-    receivers.clear();
-    if (receivers.capacity() > spare.capacity()) receivers.swap(spare);
 }
 
 void UiSystem::RefreshCanvases() {
-    static std::vector<Canvas*> spare;  // storage kept between frames; see Send
-    std::vector<Canvas*> canvases;
-    canvases.swap(spare);
-    Canvas::ActiveCanvases(canvases);
-    for (Canvas* c : canvases) c->Refresh();
-    canvases.clear();
-    if (canvases.capacity() > spare.capacity()) canvases.swap(spare);
+    static std::vector<Canvas*> spare;
+    KeptVector<Canvas*> canvases(spare);
+    Canvas::ActiveCanvases(canvases.items);
+    for (Canvas* c : canvases.items) c->Refresh();
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screenPoint) const {
