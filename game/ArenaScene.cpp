@@ -282,7 +282,7 @@ FinalWindow& BuildFinalWindow(Engine& e, Transform& canvas) {
     return window;
 }
 
-UI_MainManager& BuildHud(Engine& e, PlayerController_Stickman& player) {
+UI_MainManager& BuildHud(Engine& e) {
     auto& canvasObj = e.CreateObject("HUD");
     auto& canvas = canvasObj.AddComponent<Canvas>();
     canvas.scaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -297,20 +297,26 @@ UI_MainManager& BuildHud(Engine& e, PlayerController_Stickman& player) {
     hud.joystickGO = joystick.root;
     hud.levelsExp = {5, 10, 16, 24, 34, 46, 60, 76, 94, 114, 136, 160};
 
-    // The level bar across the top, the level to its left, the timer under it.
-    hud.expSlider =
-        &Bar(e, root, "LevelBar", {0.5f, 1}, {1000, 22}, {0, -12}, {0.35f, 0.85f, 1.0f, 1}, {0.5f, 1});
-    hud.levelText = &Label(e, root, "Level", "Lvl 1", 26, {0.5f, 1}, {-290, -38}, TextAlignment::UpperLeft);
+    // The level bar across the whole top on any screen shape; under it the level, the timer and the
+    // kills, left to right.
+    SlopedSlider& levelBar =
+        Bar(e, root, "LevelBar", {0.5f, 1}, {0, 22}, {0, -10}, {0.35f, 0.85f, 1.0f, 1}, {0.5f, 1});
+    auto* levelRect = levelBar.object().GetComponent<RectTransform>();
+    levelRect->setAnchors({0, 1}, {1, 1});
+    levelRect->setSizeDelta({-24, 22});
+    levelRect->setAnchoredPosition({0, -10});
+    hud.expSlider = &levelBar;
+    hud.levelText = &Label(e, root, "Level", "Lvl 1", 26, {0, 1}, {24, -40}, TextAlignment::UpperLeft);
     hud.timerText = &Label(e, root, "Timer", "0:00", 40, {0.5f, 1}, {0, -38}, TextAlignment::UpperCenter);
 
-    auto& kills = Label(e, root, "Kills", "0", 30, {1, 1}, {-40, -40}, TextAlignment::UpperRight);
+    auto& kills = Label(e, root, "Kills", "0", 30, {1, 1}, {-24, -40}, TextAlignment::UpperRight);
     hud.enemyCounterText = &kills;
-    Label(e, root, "KillsCaption", "kills", 18, {1, 1}, {-40, -76}, TextAlignment::UpperRight,
+    Label(e, root, "KillsCaption", "kills", 18, {1, 1}, {-24, -76}, TextAlignment::UpperRight,
           {1, 1, 1, 0.7f});
 
     // Coins and health, top left.
     auto& infoObj = e.CreateObject("InfoPanel", &root);
-    Rect(infoObj, {0, 1}, {320, 90}, {24, -40}, {0, 1});
+    Rect(infoObj, {0, 1}, {320, 90}, {24, -80}, {0, 1});
     auto& info = infoObj.AddComponent<UI_InfoPanel>();
     Image& coin =
         Panel(e, infoObj.transform(), "CoinIcon", {0, 1}, {26, 26}, {0, -4}, {1, 0.8f, 0.2f, 1}, {0, 1});
@@ -318,12 +324,11 @@ UI_MainManager& BuildHud(Engine& e, PlayerController_Stickman& player) {
     coin.raycastTarget = false;
     info.coinsTMP =
         &Label(e, infoObj.transform(), "Coins", "0", 28, {0, 1}, {36, 0}, TextAlignment::UpperLeft);
-    info.ui_playerHP = &Bar(e, infoObj.transform(), "HealthBar", {0, 1}, {260, 20}, {0, -50},
+    info.ui_playerHP = &Bar(e, infoObj.transform(), "HealthBar", {0, 1}, {220, 18}, {0, -42},
                             {0.9f, 0.22f, 0.2f, 1}, {0, 1});
     hud.infoPanel = &info;
 
     hud.finaWindow = &BuildFinalWindow(e, root);
-    (void)player;
     return hud;
 }
 
@@ -333,7 +338,7 @@ void Build(Scene&) {
     PlayerController_Stickman& player = BuildPlayer(e);
     BuildCamera(e);
     e.CreateObject("Events").AddComponent<EventsManager>();
-    BuildHud(e, player);
+    BuildHud(e);
     auto& run = e.CreateObject("Run").AddComponent<LevelManager>();
     run.player = &player;
     run.terrainLayerMask = LayerMask::Of(kGroundLayer);
