@@ -78,7 +78,6 @@ RectTransform& Stretch(SceneObject& o, float inset = 0) {
     auto& r = o.AddComponent<RectTransform>();
     r.setAnchors({0, 0}, {1, 1});
     r.setSizeDelta({-2 * inset, -2 * inset});
-    r.setAnchoredPosition({0, 0});  // a new rectangle keeps where its object stood: centre it
     return r;
 }
 
@@ -304,7 +303,6 @@ UI_MainManager& BuildHud(Engine& e) {
     auto* levelRect = levelBar.object().GetComponent<RectTransform>();
     levelRect->setAnchors({0, 1}, {1, 1});
     levelRect->setSizeDelta({-24, 22});
-    levelRect->setAnchoredPosition({0, -10});
     hud.expSlider = &levelBar;
     hud.levelText = &Label(e, root, "Level", "Lvl 1", 26, {0, 1}, {24, -40}, TextAlignment::UpperLeft);
     hud.timerText = &Label(e, root, "Timer", "0:00", 40, {0.5f, 1}, {0, -38}, TextAlignment::UpperCenter);

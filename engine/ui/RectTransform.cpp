@@ -14,7 +14,8 @@ RectTransform::RectTransform(const RectTransform& other)
       sizeDelta_(other.sizeDelta_),
       anchored_(other.anchoredPosition()),
       written_(other.written_),
-      synced_(other.synced_) {}
+      synced_(other.synced_),
+      fresh_(false) {}
 
 UiRect RectTransform::parentRect() const {
     Transform* p = transform().parent();
@@ -44,6 +45,14 @@ UiRect RectTransform::rect() const {
 void RectTransform::Sync() const {
     const Vec3& lp = transform().localPosition();
     Vec2 local{lp.x, lp.y};
+    if (fresh_) {
+        // A new rectangle starts at its anchors, wherever its object stood before it had one.
+        fresh_ = false;
+        anchored_ = {};
+        written_ = local;
+        synced_ = true;
+        return;
+    }
     if (synced_ && local == written_) return;
     anchored_ = local - ReferencePoint(parentRect());
     written_ = local;

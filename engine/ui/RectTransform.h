@@ -10,11 +10,12 @@
 // canvas's units; the canvas's scale turns them into screen pixels, so world positions of UI
 // objects are screen pixels (x right, y up, z 0 on the screen plane).
 //
-// The transform stays the one place that holds the position: writing the transform's position
-// directly (as the joystick does with the knob) is honoured, and the anchored position read
-// afterwards is derived from it. Changing anchors, pivot or size re-lays this object and every
-// RectTransform below it; so does a re-parenting. Rotation and scale are the transform's own.
-// Layout groups (automatic placement of children) do not exist here.
+// A new rectangle starts at anchored position (0, 0), wherever its object stood before; a copy keeps
+// the anchored position of its original. From then on the transform stays the one place that holds
+// the position: writing the transform's position directly (as the joystick does with the knob) is
+// honoured, and the anchored position read afterwards is derived from it. Changing anchors, pivot or size
+// re-lays this object and every RectTransform below it; so does a re-parenting. Rotation and scale are the
+// transform's own. Layout groups (automatic placement of children) do not exist here.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -105,6 +106,7 @@ private:
     mutable Vec2 anchored_{};
     mutable Vec2 written_{};
     mutable bool synced_ = false;
+    mutable bool fresh_ = true;  // never synced: the first sync starts at anchored position (0, 0)
     // The parent's RectTransform, looked up again when the parent changes or it is gone.
     mutable Handle<RectTransform> parentRect_;
     mutable const Transform* parentRectOf_ = nullptr;

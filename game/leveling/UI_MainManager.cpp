@@ -62,7 +62,7 @@ void UI_MainManager::OnCreate() {
 
 void UI_MainManager::OnFirstFrame() {
     if (UI_InfoPanel* panel = infoPanel.get()) panel->UpdateCoinsUI();
-    if (eng::Text* counter = enemyCounterText.get()) counter->text = "0";
+    SetLabel(enemyCounterText.get(), "0", 1);
 }
 
 void UI_MainManager::OnUpdate() {

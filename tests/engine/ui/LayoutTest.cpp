@@ -271,5 +271,33 @@ TEST(Image, FillAmountIsKeptWithinZeroAndOne) {
     }
 }
 
+TEST(RectTransform, ANewRectangleStartsAtItsAnchorsWhateverItsParentsPivot) {
+    test::ScreenSize screen(800, 600);
+    test::TestScene scene;
+    Canvas& canvas = test::MakeCanvas(scene);
+    // A bar hung from the top-left corner by its own top-left corner...
+    SceneObject& bar = scene.Create("Bar", &canvas.object());
+    auto& barRect = bar.AddComponent<RectTransform>();
+    barRect.setAnchors({0, 1}, {0, 1});
+    barRect.setPivot({0, 1});
+    barRect.setSizeDelta({260, 20});
+    // ...and its fill, stretched over it with a margin, never given an anchored position.
+    SceneObject& fill = scene.Create("Fill", &bar);
+    auto& fillRect = fill.AddComponent<RectTransform>();
+    fillRect.setAnchors({0, 0}, {1, 1});
+    fillRect.setSizeDelta({-6, -6});
+    EXPECT_EQ(fillRect.anchoredPosition(), (Vec2{0, 0}));
+    Vec3 corners[4];
+    fillRect.GetWorldCorners(corners);
+    ExpectVec(corners[0], {3, 583, 0}, "fill bottom-left");
+    ExpectVec(corners[2], {257, 597, 0}, "fill top-right");
+
+    // An object placed before it got its rectangle moves to the rectangle's anchors.
+    SceneObject& placed = scene.Create("Placed", &canvas.object());
+    placed.transform().setLocalPosition({70, 80, 0});
+    placed.AddComponent<RectTransform>();
+    ExpectVec(placed.transform().position(), {400, 300, 0}, "centre anchors");
+}
+
 }  // namespace
 }  // namespace eng
