@@ -2,8 +2,15 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/effects/BloodPool.h"
+#include "game/effects/BodeisBloodCounters.h"
+#include "game/effects/LevelQualitySettings.h"
+#include "game/effects/ObjectLimitPool.h"
+#include "game/effects/RagdollOnDeath.h"
 #include "game/enemies/EnemyController.h"
+#include "game/leveling/CrystalXP.h"
+#include "game/leveling/GemXP.h"
 #include "game/leveling/GemXP_Manager.h"
+#include "game/leveling/ItemsMagnet.h"
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
 #include "game/leveling/SlopedSlider.h"
@@ -109,4 +116,11 @@ void RegisterGameTypes() {
     r.Add<LootboxController>();
     r.Add<Award>();
     r.Add<Awards>();
+    r.Add<GemXP>();
+    r.Add<CrystalXP>();
+    r.Add<ItemsMagnet>();
+    r.Add<ObjectLimitPool>();
+    r.Add<LevelQualitySettings>();
+    r.Add<RagdollOnDeath>();
+    r.Add<BodeisBloodCounters>();
 }

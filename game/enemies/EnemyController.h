@@ -18,6 +18,8 @@ class EnemyController : public Character_Base {
 public:
     eng::Handle<HealthController> healthController;
     static inline std::vector<EnemyController*> enemies;
+    static inline float BodyLifetime = 10;  // seconds a corpse stays; set by the effect budget
+    static inline int AliveEnemies = 0;     // started and not dead; cleared by the effect budget
 
     EnemyController() = default;
     EnemyController(const EnemyController&) = default;
