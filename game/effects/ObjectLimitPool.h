@@ -39,7 +39,11 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Creates the slots (Capacity of them, at least 1), all free; the sweep's clock starts now.
+    void StartRing();
+
     int currPointer = 0;
     float lasttime = 0;
     int currUpdPointer = 0;
+    bool ringReady_ = false;
 };
