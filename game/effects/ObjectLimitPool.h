@@ -2,6 +2,8 @@
 // one object with the seconds it has left. Objects whose time runs out are destroyed; when every slot
 // is taken, registering a new object destroys the oldest one to make room. Expiry is spread over
 // frames: each frame examines ElementsPerUpdate slots. Objects are never reused, only bounded.
+// A Capacity below 1 is refused with one log line and the ring keeps 1 slot; a registration that
+// comes before the first frame creates the ring at once, so nothing registered is dropped.
 #pragma once
 
 #include <vector>
@@ -27,7 +29,7 @@ public:
     int freeElements = 0;
     int ElementsPerUpdate = 0;  // slots examined per frame; 0 or less turns expiry off
 
-    // Registers an object for `lifetime` seconds. Only during play, after the pool's first frame.
+    // Registers an object for `lifetime` seconds; when every slot is taken the oldest is destroyed.
     void AddToPool(eng::SceneObject* GO, float lifetime);
     // The slot to use next: the first free one from `start` on around the ring, or start + 1.
     int SeekFree(int start) const;

@@ -5,6 +5,7 @@
 #include "game/effects/RagdollOnDeath.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
+#include "game/leveling/GemXP.h"
 #include "tests/support/TestScene.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct Budget : ::testing::Test {
         RagdollOnDeath::TotalPosibleRagdolls = 10;
         RagdollOnDeath::CurrentRagdolls = 0;
         CrystalXP::CrystallsAlive = 0;
+        GemXP::CrystallsAlive = 0;
     }
 };
 
@@ -41,6 +43,7 @@ TEST_F(Budget, TheSettingsClearTheCountersBeforeADefaultOrderComponentsFirstFram
     EnemyController::AliveEnemies = 7;
     RagdollOnDeath::CurrentRagdolls = 3;
     CrystalXP::CrystallsAlive = 5;
+    GemXP::CrystallsAlive = 4;  // the gems' count is left alone: destroyed gems count themselves off
 
     eng::test::TestScene scene;
     auto& early = scene.Spawn<CountsOnFirstFrame>("EnemyBeforeSettings");  // created first
@@ -57,6 +60,7 @@ TEST_F(Budget, TheSettingsClearTheCountersBeforeADefaultOrderComponentsFirstFram
     EXPECT_EQ(RagdollOnDeath::CurrentRagdolls, 2);
     EXPECT_EQ(RagdollOnDeath::TotalPosibleRagdolls, 6);
     EXPECT_FLOAT_EQ(EnemyController::BodyLifetime, 2.5f);
+    EXPECT_EQ(GemXP::CrystallsAlive, 4);
 }
 
 TEST_F(Budget, DefaultsAndTheSceneInstance) {
