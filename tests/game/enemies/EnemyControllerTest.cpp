@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Dismemberment.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -229,6 +230,38 @@ TEST_F(EnemyControllerTest, AnEnemyOnALedgeTiltsTowardThePlayerOnlyInDefaultMode
     EXPECT_LT(tilted.transform().forward().z, 0);
     EXPECT_NEAR(level.transform().forward().y, 0, 1e-5f);
     EXPECT_NEAR(level.transform().forward().z, 1, 1e-5f);
+}
+
+// The 2-unit probe ahead: terrain in reach turns the push along its surface; other layers do not.
+TEST_F(EnemyControllerTest, APushMeetingTerrainAheadFollowsItsSurface) {
+    struct Case {
+        const char* name;
+        int rampLayer;
+        bool climbs;
+    };
+    Build();  // the player stands at (0, 1, 0); terrain is layer 9
+    for (const Case& c :
+         {Case{"terrain ramp", player_test::kGroundLayer, true}, Case{"other layer", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        auto& ramp = scene.Create("Ramp");
+        ramp.setLayer(c.rampLayer);
+        // Its top face looks up and toward the enemy.
+        ramp.transform().SetPositionAndRotation(
+            {0, 1, 4.5f}, eng::Quat::FromToRotation(eng::Vec3::up(), eng::Vec3{0, 1, 1}.normalized()));
+        ramp.AddComponent<eng::BoxCollider>(eng::Vec3{4, 0.2f, 4});
+        EnemyController& e = BodyEnemy({0, 1, 6});  // facing -z, the ramp's face about 1.4 units ahead
+        e.speed = 3000;
+        scene.Step(2);
+        const eng::Vec3 v = e.rigidbody->velocity();
+        EXPECT_LT(v.z, 0);
+        if (c.climbs)
+            EXPECT_GT(v.y, 0.1f);
+        else
+            EXPECT_NEAR(v.y, 0, 1e-4f);
+        scene.engine().Destroy(e.object());
+        scene.engine().Destroy(ramp);
+        scene.Step();
+    }
 }
 
 TEST_F(EnemyControllerTest, EnemiesStandStillWhileThePlayerIsDead) {
