@@ -24,21 +24,21 @@ TEST(SpawnersManager, EntriesSwitchOnAtTheirStartAndOffOnceAtTheirEnd) {
     auto& late = scene.Create("Late");
     auto& lateSwitches = late.AddComponent<Switches>();
     late.SetActive(false);
-    auto& brief = scene.Create("Brief");
-    auto& briefSwitches = brief.AddComponent<Switches>();
-    brief.SetActive(false);
-    lateSwitches.on = lateSwitches.off = briefSwitches.on = briefSwitches.off = 0;
+    auto& shortWave = scene.Create("Short");
+    auto& shortSwitches = shortWave.AddComponent<Switches>();
+    shortWave.SetActive(false);
+    lateSwitches.on = lateSwitches.off = shortSwitches.on = shortSwitches.off = 0;
 
     auto& m = scene.Spawn<SpawnersManager>("Waves");
-    m.Entries = {{"late", &late, 30, -1, false}, {"brief", &brief, 1, 2, false}};
+    m.Entries = {{"late", &late, 30, -1, false}, {"short", &shortWave, 1, 2, false}};
 
     scene.Step(1);  // 0.5 s
-    EXPECT_FALSE(brief.activeSelf());
+    EXPECT_FALSE(shortWave.activeSelf());
     scene.Step(1);  // 1 s
-    EXPECT_TRUE(brief.activeSelf());
+    EXPECT_TRUE(shortWave.activeSelf());
     EXPECT_TRUE(m.Entries[1].state);
     scene.Step(2);  // 2 s
-    EXPECT_FALSE(brief.activeSelf());
+    EXPECT_FALSE(shortWave.activeSelf());
     EXPECT_FALSE(m.Entries[1].state);
 
     scene.Step(55);  // 29.5 s
@@ -47,11 +47,11 @@ TEST(SpawnersManager, EntriesSwitchOnAtTheirStartAndOffOnceAtTheirEnd) {
     EXPECT_TRUE(late.activeSelf());
     scene.Step(200);
     EXPECT_TRUE(late.activeSelf());
-    EXPECT_FALSE(brief.activeSelf());
+    EXPECT_FALSE(shortWave.activeSelf());
     EXPECT_EQ(lateSwitches.on, 1);
     EXPECT_EQ(lateSwitches.off, 0);
-    EXPECT_EQ(briefSwitches.on, 1);
-    EXPECT_EQ(briefSwitches.off, 1);
+    EXPECT_EQ(shortSwitches.on, 1);
+    EXPECT_EQ(shortSwitches.off, 1);
     EXPECT_FLOAT_EQ(m.CurrentTime, 130);
 }
 
