@@ -37,6 +37,13 @@
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
 
+// ---- enemies and spawners ----
+#include "game/enemies/BaseSpawner.h"
+#include "game/enemies/CircularSpawner.h"
+#include "game/enemies/DestroyOnOwnerDeath.h"
+#include "game/enemies/RandomSpawner.h"
+#include "game/enemies/SpawnersManager.h"
+
 using eng::TypeInfo;
 
 // ---- run ----
@@ -123,4 +130,12 @@ void RegisterGameTypes() {
     r.Add<LevelQualitySettings>();
     r.Add<RagdollOnDeath>();
     r.Add<BodeisBloodCounters>();
+
+    // enemies and spawners
+    r.Add<DestroyOnOwnerDeath>();
+    r.Add<BaseSpawner>();
+    r.Add<CircularSpawner>();
+    r.Add<RandomSpawner>();
+    r.Add<SpawnersManager::SpawnerEntry>();
+    r.Add<SpawnersManager>();
 }

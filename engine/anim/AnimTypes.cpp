@@ -1,5 +1,5 @@
-// The animation area's types in the registry: the animator component, and controllers and clips as
-// content assets read by the area's own JSON reader (AnimationJson.h):
+// The animation area's types in the registry: the animator and dismemberment components, and
+// controllers and clips as content assets read by the area's own JSON reader (AnimationJson.h):
 //   {"kind": "animatorController", "name": "Door", "states": [...], ...}
 //   {"kind": "animationClip", "name": "Wave", "length": 1, "tracks": [...]}
 // A controller state's "clip" may name a clip file of the content folder ("anim/Wave.json").
@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Dismemberment.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/JsonIO.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -105,10 +106,23 @@ void Animator::Describe(TypeInfo<Animator>& t) {
     t.Method("Rebind", &Animator::Rebind);
 }
 
+void Dismemberment::Fragment::Describe(TypeInfo<Dismemberment::Fragment>& t) {
+    t.Field("Name", &Dismemberment::Fragment::Name);
+    t.Field("bone", &Dismemberment::Fragment::bone);
+}
+
+void Dismemberment::Describe(TypeInfo<Dismemberment>& t) {
+    t.Field("fragments", &Dismemberment::fragments);
+    t.Field("cutDuration", &Dismemberment::cutDuration);
+    t.Method(
+        "Cut", +[](Dismemberment& d, const std::string& name) { d.Cut(name); });
+}
+
 void RegisterAnimTypes(TypeRegistry& r) {
     r.Add<AnimationClip>();
     r.Add<AnimatorController>();
     r.Add<Animator>();
+    r.Add<Dismemberment>();
 }
 
 }  // namespace eng

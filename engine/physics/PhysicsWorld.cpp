@@ -824,11 +824,15 @@ bool Accept(const Collider* c, LayerMask mask) {
     return c && c->isInWorld() && mask.Contains(c->object().layer());
 }
 
-// Whether a query meets the object behind a broadphase proxy: one of ours, and a trigger only
-// when the query counts triggers.
-bool QueryMeets(btBroadphaseProxy* proxy, bool triggers) {
+// Whether a query meets the object behind a broadphase proxy: one of ours, a trigger only when the
+// query counts triggers, and, for an object of one collider, on a layer of the mask. Rejecting here
+// spares the narrow test against objects the mask would refuse anyway (a ground probe among a
+// crowd); a compound body's colliders are tested one by one once hit.
+bool QueryMeets(btBroadphaseProxy* proxy, bool triggers, LayerMask mask) {
     PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return o && (triggers || !o->trigger);
+    if (!o || (!triggers && o->trigger)) return false;
+    if (o->children.empty() && o->collider && !mask.Contains(o->collider->object().layer())) return false;
+    return true;
 }
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
@@ -838,7 +842,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     btScalar minFraction = 0;  // hits before this lie behind the ray's real origin
     ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_hitFraction < minFraction) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -855,7 +859,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit>* out;
     float length;
     float backOff = 0;  // the cast starts this far behind the ray's origin
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         if (r.m_hitFraction * length < backOff - 1e-4f) return m_closestHitFraction;
         Collider* c = ResolveHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -881,7 +885,7 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     Collider* collider = nullptr;
     ClosestSweep(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Collider* c = ResolveHit(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
@@ -896,7 +900,7 @@ struct AllSweep final : btCollisionWorld::ConvexResultCallback {
     std::vector<RaycastHit>* out;
     float length;
     float backOff = 0;  // the cast starts this far behind the ray's origin
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Collider* c = ResolveHit(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!Accept(c, mask)) return m_closestHitFraction;
@@ -919,7 +923,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
     bool triggers;
     const btCollisionObject* probe;
     std::vector<Collider*>* out;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMeets(proxy, triggers, mask); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         bool probeFirst = w0->getCollisionObject() == probe;

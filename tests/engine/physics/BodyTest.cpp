@@ -153,6 +153,37 @@ TEST(PhysicsWorld, RaycastHonoursLayerMaskDistanceAndTriggerOption) {
     EXPECT_FALSE(w.CheckSphere({0, 0, 3}, 0.1f, PhysicsWorld::kDefaultRaycastLayers, TriggerOption::Ignore));
 }
 
+// Queries skip single-collider objects off the mask before any narrow test, but a compound body is
+// still hit through whichever of its colliders is on the mask.
+TEST(PhysicsWorld, QueriesFindTheMaskedColliderOfACompoundBody) {
+    test::TestScene scene;
+    SceneObject& body = scene.Create("Body");
+    body.transform().setPosition({0, 0, 5});
+    body.AddComponent<RigidBody>().setUseGravity(false);
+    SceneObject& front = scene.Create("Front", &body);
+    front.transform().setLocalPosition({0, 0, -1});
+    front.setLayer(4);
+    front.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+    SceneObject& back = scene.Create("Back", &body);
+    back.transform().setLocalPosition({0, 0, 1});
+    back.setLayer(5);
+    back.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+    SceneObject& single = scene.Create("Single");
+    single.transform().setPosition({0, 0, 2});
+    single.setLayer(6);
+    single.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+    PhysicsWorld& w = PhysicsWorld::Get();
+    Ray ray({0, 0, 0}, {0, 0, 1});
+
+    EXPECT_EQ(w.Raycast(ray, 100, LayerMask::Of(5))->object()->name(), "Back");
+    EXPECT_EQ(w.Raycast(ray, 100, LayerMask::Of(4))->object()->name(), "Front");
+    EXPECT_EQ(w.Raycast(ray, 100, LayerMask::Of(6))->object()->name(), "Single");
+    EXPECT_FALSE(w.Raycast(ray, 100, LayerMask::Of(7)));
+    std::vector<Collider*> found;
+    EXPECT_EQ(w.OverlapSphere({0, 0, 4}, 3.0f, found, LayerMask::Of(5)), 1);
+    EXPECT_EQ(&found[0]->object(), &back);
+}
+
 // Rays that start a hair in front of a surface (inside the shape's collision margin) still hit it,
 // and surfaces behind the origin are never hit.
 TEST(PhysicsWorld, RaysStartingJustInFrontOfASurfaceHitIt) {

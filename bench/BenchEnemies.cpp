@@ -1,0 +1,186 @@
+// The enemy crowd against the physics-only crowd: N enemies (capsule bodies in the cheap crowd form:
+// height frozen, no ground contact, 4 solver iterations, no split impulse, deferred pair search) with
+// an EnemyController and a HealthController each, in the default mode, chasing a standing player on a
+// flat ground, with N/2 gems (a GemXP and a trigger sphere) lying around and the run manager driving
+// the gem ticks. The physics-only crowd is the same bodies pushed toward the same point by one
+// physics-step driver. Both run headless at fixed 1/60 s frames, one after the other.
+// Prints, per N, "enemies N=<n> ms_per_frame=<median> raw_crowd_ms=<median>".
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlaneCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/scene/Engine.h"
+#include "game/enemies/EnemyController.h"
+#include "game/leveling/GemXP.h"
+#include "game/player/PlayerController.h"
+#include "game/run/HealthController.h"
+#include "game/run/LevelManager.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kWarmup = 15;
+constexpr int kMeasured = 25;
+constexpr float kPush = 20.0f;  // newtons toward the target, per body of 1 kg
+constexpr int kGroundLayer = 9;
+const Vec3 kTarget{3, 1, 2};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& step) {
+    auto a = std::chrono::steady_clock::now();
+    step();
+    auto b = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Steps a scene kWarmup times untimed, then kMeasured times; the median in milliseconds. One engine
+// is current at a time, so the two scenes of a size are measured one after the other.
+double MedianFrameMs(const std::function<void()>& step) {
+    for (int i = 0; i < kWarmup; ++i) step();
+    std::vector<double> t;
+    for (int i = 0; i < kMeasured; ++i) t.push_back(TimeMs(step));
+    return Median(t);
+}
+
+Vec3 GridPosition(int i, int n, float spacing) {
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    float half = 0.5f * spacing * static_cast<float>(side - 1);
+    return {static_cast<float>(i % side) * spacing - half, 1.0f,
+            static_cast<float>(i / side) * spacing - half};
+}
+
+void CheapCrowdWorld() {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.setSolverIterations(4);
+    world.setSplitImpulse(false);
+    world.setDeferredBroadphase(true);
+}
+
+RigidBody& CrowdBody(SceneObject& o) {
+    o.AddComponent<CapsuleCollider>(0.5f, 2.0f);
+    auto& b = o.AddComponent<RigidBody>();
+    b.setConstraints(kFreezePositionY | kFreezeRotation);
+    b.setUseGravity(false);
+    b.setIgnoreStaticColliders(true);
+    return b;
+}
+
+// ---- the physics-only crowd ----
+
+class CrowdDriver : public Component {
+public:
+    std::vector<RigidBody*> bodies;
+    Vec3 target = kTarget;
+
+protected:
+    void OnPhysicsStep() override {
+        for (RigidBody* b : bodies) {
+            Vec3 d = target - b->position();
+            d.y = 0;
+            b->AddForce(d.normalized() * kPush);
+        }
+    }
+};
+
+struct PhysicsCrowd {
+    Engine engine;
+    explicit PhysicsCrowd(int n) {
+        engine.time().fixedDeltaTime = kStep;
+        CheapCrowdWorld();
+        engine.CreateObject("Ground").AddComponent<PlaneCollider>();
+        auto& driver = engine.CreateObject("Driver").AddComponent<CrowdDriver>();
+        driver.bodies.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            SceneObject& o = engine.CreateObject("Enemy");
+            o.transform().setPosition(GridPosition(i, n, 1.2f));
+            driver.bodies.push_back(&CrowdBody(o));
+        }
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+// ---- the enemy crowd ----
+
+struct EnemyCrowd {
+    Engine engine;
+    explicit EnemyCrowd(int n) {
+        engine.time().fixedDeltaTime = kStep;
+        CheapCrowdWorld();
+        auto& ground = engine.CreateObject("Ground");
+        ground.setLayer(kGroundLayer);
+        ground.AddComponent<PlaneCollider>();
+
+        auto& p = engine.CreateObject("Player");
+        p.transform().setPosition(kTarget);
+        auto& player = p.AddComponent<PlayerController>();
+        player.healthController = &p.AddComponent<HealthController>();
+
+        auto& run = engine.CreateObject("Run").AddComponent<LevelManager>();
+        run.player = &player;
+        run.terrainLayerMask = LayerMask::Of(kGroundLayer);
+
+        for (int i = 0; i < n / 2; ++i) {
+            SceneObject& g = engine.CreateObject("Gem");
+            Vec3 at = GridPosition(i, n / 2, 1.7f);
+            g.transform().setPosition({at.x + 0.4f, 0.3f, at.z + 0.4f});
+            g.AddComponent<SphereCollider>(0.3f).setTrigger(true);
+            g.AddComponent<GemXP>();
+        }
+        for (int i = 0; i < n; ++i) {
+            SceneObject& o = engine.CreateObject("Enemy");
+            o.transform().setPosition(GridPosition(i, n, 1.2f));
+            RigidBody& body = CrowdBody(o);
+            auto& enemy = o.AddComponent<EnemyController>();
+            enemy.rigidbody = &body;
+            enemy.speed = kPush / kStep;  // the same push as the physics-only crowd
+            enemy.healthController = &o.AddComponent<HealthController>();
+        }
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+}  // namespace
+
+int main() {
+    // The run manager loads and saves the player's record: keep it out of the user's data.
+    const auto data =
+        std::filesystem::temp_directory_path() / ("arena-bench-enemies-" + std::to_string(::getpid()));
+    DataFolder::SetOverride(data);
+    PreferenceStore::ReopenShared();
+    for (int n : {1000, 2000, 5000}) {
+        double enemyMs = 0, crowdMs = 0;
+        {
+            EnemyCrowd e(n);
+            enemyMs = MedianFrameMs([&] { e.Step(); });
+        }
+        {
+            PhysicsCrowd c(n);
+            crowdMs = MedianFrameMs([&] { c.Step(); });
+        }
+        std::printf("enemies N=%d ms_per_frame=%.3f raw_crowd_ms=%.3f\n", n, enemyMs, crowdMs);
+        std::fflush(stdout);
+    }
+    DataFolder::SetOverride({});
+    std::filesystem::remove_all(data);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "game/enemies/RandomSpawner.h"
+
+#include "engine/core/Random.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Time.h"
+
+void RandomSpawner::Describe(eng::TypeInfo<RandomSpawner>& t) {
+    t.Base<BaseSpawner>();
+    t.Field("SpawnDistanceMinMax", &RandomSpawner::SpawnDistanceMinMax);
+    t.Field("interval", &RandomSpawner::interval);
+    t.Field("CountPerSpawn", &RandomSpawner::CountPerSpawn);
+    t.Field("SpawnLimit", &RandomSpawner::SpawnLimit);
+}
+
+void RandomSpawner::OnUpdate() {
+    _intrvl -= eng::Time::deltaTime();
+    if (!(_intrvl < 0)) return;
+    _intrvl = interval;
+    if (!Plr) return;  // no one to spawn around: as if idle
+    for (int i = 0; i < CountPerSpawn; ++i) {
+        if (SpawnLimit != -1 && spawned >= SpawnLimit) continue;
+        ++spawned;
+        eng::Vec3 v;
+        v.x = eng::Random::Range(-1.0f, 1.0f);
+        v.y = eng::Random::Range(-1.0f, 1.0f);
+        v.z = eng::Random::Range(-1.0f, 1.0f);
+        v = Normalize(Project(v));
+        const float dist = eng::Random::Range(SpawnDistanceMinMax.x, SpawnDistanceMinMax.y);
+        const eng::TemplateRef* prefab = PickPrefab();
+        if (prefab == nullptr) continue;
+        SpawnEnemy(*prefab, v * dist, eng::Quat::identity());
+    }
+}
