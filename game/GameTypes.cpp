@@ -37,6 +37,12 @@
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
 
+// ---- leveling: catalogue, loadout, level-up and loadout UI ----
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingContents.h"
+#include "game/leveling/Leveling_UI_ItemsPanel.h"
+#include "game/leveling/PerksPanel.h"
+
 using eng::TypeInfo;
 
 // ---- run ----
@@ -123,4 +129,16 @@ void RegisterGameTypes() {
     r.Add<LevelQualitySettings>();
     r.Add<RagdollOnDeath>();
     r.Add<BodeisBloodCounters>();
+
+    // leveling: catalogue records, loadout, level-up and loadout UI
+    r.Add<ItemLevel>();
+    r.Add<CharacterItem>();
+    r.Add<ItemLevelName>();
+    r.Add<CraftingReceipt>();
+    r.Add<LevelingContents>();
+    r.Add<CharacterSlot>();
+    r.Add<LevelingManager::CompileHelper>();
+    r.Add<LevelingCharacter>();
+    r.Add<Leveling_UI_ItemsPanel>();
+    r.Add<PerksPanel>();
 }
