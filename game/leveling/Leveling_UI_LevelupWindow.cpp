@@ -35,18 +35,22 @@ void Leveling_UI_LevelupWindow::Describe(eng::TypeInfo<Leveling_UI_LevelupWindow
     t.Method("ButtonClick", &Leveling_UI_LevelupWindow::ButtonClick);
 }
 
-void Leveling_UI_LevelupWindow::OnCreate() {
-    for (size_t i = 0; i < Buttons.size(); ++i) {
-        eng::Button* button = Buttons[i].get();
-        if (button == nullptr) continue;
-        eng::Handle<Leveling_UI_LevelupWindow> self(this);
-        button->onClick.Add([self, index = static_cast<int>(i)] {
-            if (Leveling_UI_LevelupWindow* window = self.get()) window->ButtonClick(index);
-        });
+void Leveling_UI_LevelupWindow::WireButtons() {
+    // Bound to this component, so a press after the window is gone calls nothing, and wiring the
+    // same button again is recognised.
+    using Choice = void (Leveling_UI_LevelupWindow::*)();
+    static constexpr Choice kChoices[kOffers] = {&Leveling_UI_LevelupWindow::Choose0,
+                                                 &Leveling_UI_LevelupWindow::Choose1,
+                                                 &Leveling_UI_LevelupWindow::Choose2};
+    for (int i = 0; i < kOffers; ++i) {
+        eng::Button* button = At(Buttons, i);
+        if (button != nullptr && !button->onClick.Contains(this, kChoices[i]))
+            button->onClick.Add(this, kChoices[i]);
     }
 }
 
 void Leveling_UI_LevelupWindow::OnEnable() {
+    WireButtons();
     CurrentVariants = LevelingManager::GetRandomForLevelup(kOffers, 1.0f, true);
     bool complete = CurrentVariants.size() >= static_cast<size_t>(kOffers);
     for (int j = 0; complete && j < kOffers; ++j)

@@ -7,8 +7,8 @@
 // three, hides it at once and resumes the run. A failed give still resumes. An offer is taken once:
 // presses while no offers are showing do nothing.
 //
-// The window wires its own buttons (Buttons[i] takes offer i) when it is created; designer data
-// names the buttons and does not wire their presses again. It works at time scale 0: its per-frame
+// The window wires its own buttons (Buttons[i] takes offer i) each time it opens, once per button;
+// designer data names the buttons and need not wire their presses. It works at time scale 0: its per-frame
 // key check reads Input every frame and uses no game time, and nothing it does per frame allocates.
 #pragma once
 
@@ -45,12 +45,15 @@ public:
     static void Describe(eng::TypeInfo<Leveling_UI_LevelupWindow>& t);
 
 protected:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override { showing_ = false; }
     void OnUpdate() override;
 
 private:
+    void WireButtons();
+    void Choose0() { ButtonClick(0); }
+    void Choose1() { ButtonClick(1); }
+    void Choose2() { ButtonClick(2); }
     void Close();
 
     bool showing_ = false;
