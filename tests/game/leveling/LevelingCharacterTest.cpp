@@ -148,6 +148,17 @@ TEST_F(LevelingCharacterTest, OnlyANewWeaponCraftsAndResultsMayBeArtifacts) {
     EXPECT_EQ(Carried(), "B0 D0 Ring0");
 }
 
+TEST_F(LevelingCharacterTest, WithoutAnItemsRootItemObjectsStayWithTheCharacter) {
+    AddManager();
+    AddCharacter();
+    character->ItemsRoot = nullptr;
+    scene->Step();
+    ASSERT_TRUE(character->GiveWeapon("Sword"));
+    eng::SceneObject* item = character->Weapons[0]->CurrentObject.get();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->transform().parent(), &character->transform());
+}
+
 TEST_F(LevelingCharacterTest, AnInstanceOfATemplateOwnsSlotsOfItsOwn) {
     AddManager();
     AddCharacter();

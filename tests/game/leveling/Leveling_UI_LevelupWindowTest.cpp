@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
+#include "game/leveling/UI_MainManager.h"
 #include "tests/game/leveling/LevelingRig.h"
 
 namespace {
@@ -145,6 +146,23 @@ TEST_F(LevelupWindowTest, DigitKeysChooseLikeTheButtonsWhilePaused) {
     scene->Step();
     EXPECT_FALSE(shown());
     EXPECT_EQ(Slots(character->Artifacts), "C2 . . . . .");
+}
+
+TEST_F(LevelupWindowTest, TheHudsLevelUpOpensTheWindowPaused) {
+    UI_MainManager::Instance = nullptr;
+    auto& hud = scene->Spawn<UI_MainManager>("HUD");
+    hud.levelsExp = {10, 10};
+    scene->Step();
+    hud.AddExp(10);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(eng::Time::timeScale(), 0);
+    scene->Step(2);
+    window->Buttons[2]->Press();
+    EXPECT_EQ(Slots(character->Artifacts), "C2 . . . . .");
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_FALSE(shown());
+    scene.reset();
+    UI_MainManager::Instance = nullptr;
 }
 
 }  // namespace
