@@ -50,6 +50,11 @@ public:
         static void Describe(eng::TypeInfo<CompileHelper>& t);
     };
 
+    LevelingManager() = default;
+    // Designer values only: a copy normalises its catalogue and registers its window on its own.
+    LevelingManager(const LevelingManager& other)
+        : Component(other), LevelingData(other.LevelingData), SceneLevelupWindow(other.SceneLevelupWindow) {}
+
     std::shared_ptr<const LevelingContents> LevelingData;  // the catalogue (designer reference)
     static inline eng::Handle<LevelingCharacter> CurrentPlayer;
     static inline eng::Handle<Leveling_UI_LevelupWindow> LevelupWindow;

@@ -30,6 +30,16 @@ class Leveling_UI_LevelupWindow : public eng::Component {
 public:
     static constexpr int kOffers = 3;
 
+    Leveling_UI_LevelupWindow() = default;
+    // Designer references only: a copy shows no offers until it is opened itself.
+    Leveling_UI_LevelupWindow(const Leveling_UI_LevelupWindow& other)
+        : Component(other),
+          Buttons(other.Buttons),
+          ItemIcons(other.ItemIcons),
+          ItemName(other.ItemName),
+          ItemDescriptions(other.ItemDescriptions),
+          ItemLevels(other.ItemLevels) {}
+
     std::vector<eng::Handle<eng::Button>> Buttons;         // the choice buttons, offer 0..2
     std::vector<eng::Handle<eng::Image>> ItemIcons;        // offer icons
     std::vector<eng::Handle<eng::Text>> ItemName;          // offer names

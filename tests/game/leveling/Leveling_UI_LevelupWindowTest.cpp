@@ -148,6 +148,23 @@ TEST_F(LevelupWindowTest, DigitKeysChooseLikeTheButtonsWhilePaused) {
     EXPECT_EQ(Slots(character->Artifacts), "C2 . . . . .");
 }
 
+TEST_F(LevelupWindowTest, AWindowMadeFromATemplateWiresItsOwnButtons) {
+    eng::ObjectTemplate tmpl("Window");
+    auto& prototype = tmpl.root().AddComponent<Leveling_UI_LevelupWindow>();
+    for (int i = 0; i < 3; ++i)
+        prototype.Buttons.emplace_back(
+            &tmpl.CreateObject("Choice" + std::to_string(i)).AddComponent<eng::Button>());
+    eng::Time::setTimeScale(0);
+    auto* copy = scene->engine().Instantiate(tmpl)->GetComponent<Leveling_UI_LevelupWindow>();
+    ASSERT_TRUE(copy->showingOffers());
+    EXPECT_NE(copy->Buttons[0].get(), prototype.Buttons[0].get());
+    prototype.Buttons[0]->Press();  // the template's own button stays inert
+    EXPECT_EQ(Slots(character->Weapons), "A0 . . . . .");
+    copy->Buttons[0]->Press();
+    EXPECT_EQ(Slots(character->Weapons), "A1 . . . . .");
+    EXPECT_FALSE(copy->object().activeSelf());
+}
+
 TEST_F(LevelupWindowTest, TheHudsLevelUpOpensTheWindowPaused) {
     UI_MainManager::Instance = nullptr;
     auto& hud = scene->Spawn<UI_MainManager>("HUD");
