@@ -43,6 +43,11 @@
 #include "game/enemies/DestroyOnOwnerDeath.h"
 #include "game/enemies/RandomSpawner.h"
 #include "game/enemies/SpawnersManager.h"
+// ---- leveling: catalogue, loadout, level-up and loadout UI ----
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingContents.h"
+#include "game/leveling/Leveling_UI_ItemsPanel.h"
+#include "game/leveling/PerksPanel.h"
 
 using eng::TypeInfo;
 
@@ -138,4 +143,15 @@ void RegisterGameTypes() {
     r.Add<RandomSpawner>();
     r.Add<SpawnersManager::SpawnerEntry>();
     r.Add<SpawnersManager>();
+    // leveling: catalogue records, loadout, level-up and loadout UI
+    r.Add<ItemLevel>();
+    r.Add<CharacterItem>();
+    r.Add<ItemLevelName>();
+    r.Add<CraftingReceipt>();
+    r.Add<LevelingContents>();
+    r.Add<CharacterSlot>();
+    r.Add<LevelingManager::CompileHelper>();
+    r.Add<LevelingCharacter>();
+    r.Add<Leveling_UI_ItemsPanel>();
+    r.Add<PerksPanel>();
 }

@@ -19,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A level-up window that shows its offers: it stays open and leaves the run paused.
+class OfferingWindow : public Leveling_UI_LevelupWindow {
+protected:
+    void OnEnable() override {}
+};
+
 // A level-up window that has nothing to offer: it resumes the run as soon as it is shown.
 class EmptyOfferWindow : public Leveling_UI_LevelupWindow {
 protected:
@@ -160,7 +166,7 @@ TEST_F(Hud, ARegisteredWindowIsOpenedInsteadOfThePanels) {
     hud->levelsExp = {10, 10, 10};
     AddPanels(3);
     eng::SceneObject& holder = scene->Create("LevelupWindow");
-    auto& window = holder.AddComponent<Leveling_UI_LevelupWindow>();
+    auto& window = holder.AddComponent<OfferingWindow>();
     holder.SetActive(false);
     LevelingManager::LevelupWindow = &window;
 
