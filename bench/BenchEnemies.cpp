@@ -35,10 +35,12 @@ using namespace eng;
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kWarmup = 15;
-constexpr int kMeasured = 25;
+constexpr int kWarmup = 40;  // past the first gem check (0.5 s)
+constexpr int kMeasured = 60;
 constexpr float kPush = 20.0f;  // newtons toward the target, per body of 1 kg
 constexpr int kGroundLayer = 9;
+constexpr int kLootLayer = 11;  // gems: touched by the player only
+constexpr int kEnemyLayer = 12;
 const Vec3 kTarget{3, 1, 2};
 
 double Median(std::vector<double> v) {
@@ -126,6 +128,9 @@ struct EnemyCrowd {
     explicit EnemyCrowd(int n) {
         engine.time().fixedDeltaTime = kStep;
         CheapCrowdWorld();
+        PhysicsWorld::Get().SetLayerCollision(kLootLayer, kEnemyLayer, false);
+        PhysicsWorld::Get().SetLayerCollision(kLootLayer, kLootLayer, false);
+        PhysicsWorld::Get().SetLayerCollision(kLootLayer, kGroundLayer, false);
         auto& ground = engine.CreateObject("Ground");
         ground.setLayer(kGroundLayer);
         ground.AddComponent<PlaneCollider>();
@@ -143,11 +148,14 @@ struct EnemyCrowd {
             SceneObject& g = engine.CreateObject("Gem");
             Vec3 at = GridPosition(i, n / 2, 1.7f);
             g.transform().setPosition({at.x + 0.4f, 0.3f, at.z + 0.4f});
-            g.AddComponent<SphereCollider>(0.3f).setTrigger(true);
-            g.AddComponent<GemXP>();
+            g.setLayer(kLootLayer);
+            auto& trigger = g.AddComponent<SphereCollider>(0.3f);
+            trigger.setTrigger(true);
+            g.AddComponent<GemXP>().collider = &trigger;
         }
         for (int i = 0; i < n; ++i) {
             SceneObject& o = engine.CreateObject("Enemy");
+            o.setLayer(kEnemyLayer);
             o.transform().setPosition(GridPosition(i, n, 1.2f));
             RigidBody& body = CrowdBody(o);
             auto& enemy = o.AddComponent<EnemyController>();

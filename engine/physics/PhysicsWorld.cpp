@@ -164,6 +164,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsObject* o) {
     o->layer = static_cast<uint8_t>(layer);
     int group = static_cast<int>(1u << layer);
     int mask = static_cast<int>(MaskOf(layer));
+    ++membership;
     if (o->isBody())
         world.addRigidBody(static_cast<btRigidBody*>(o->co), group, mask);
     else
@@ -179,6 +180,7 @@ void PhysicsWorld::Impl::ReAdd(PhysicsObject* o) {
 }
 
 void PhysicsWorld::Impl::RemoveObject(PhysicsObject* o) {
+    ++membership;
     if (o->isBody())
         world.removeRigidBody(static_cast<btRigidBody*>(o->co));
     else
@@ -330,6 +332,7 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
         b.object_ = o;
         Register(o);
     } else {
+        ++membership;
         world.removeRigidBody(static_cast<btRigidBody*>(o->co));
     }
     auto* rb = static_cast<btRigidBody*>(o->co);
@@ -939,6 +942,39 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+const std::vector<PhysicsObject*>* PhysicsWorld::Impl::SparseCandidates(LayerMask mask, bool triggers) {
+    constexpr size_t kMaxDirect = 48;  // beyond this the broadphase walk wins
+    const uint64_t layers = SceneObject::layerChanges();
+    SparseList* list = nullptr;
+    for (SparseList& l : sparseLists)
+        if (l.used && l.mask == mask.bits && l.triggers == triggers) list = &l;
+    if (list && list->membership == membership && list->layerChanges == layers)
+        return list->sparse ? &list->objects : nullptr;
+    if (!list) {
+        list = &sparseLists[nextSparseList];
+        nextSparseList = (nextSparseList + 1) % static_cast<int>(std::size(sparseLists));
+        list->used = true;
+        list->mask = mask.bits;
+        list->triggers = triggers;
+    }
+    list->membership = membership;
+    list->layerChanges = layers;
+    list->objects.clear();
+    list->sparse = true;
+    for (PhysicsObject* o : objects) {
+        if (!o->co->getBroadphaseHandle() || (!triggers && o->trigger)) continue;
+        // A compound body's colliders may sit on any layer: always a candidate.
+        if (o->children.empty() && o->collider && !mask.Contains(o->collider->object().layer())) continue;
+        if (list->objects.size() == kMaxDirect) {
+            list->sparse = false;
+            list->objects.clear();
+            break;
+        }
+        list->objects.push_back(o);
+    }
+    return list->sparse ? &list->objects : nullptr;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                                 TriggerOption triggers) {
     impl_->Flush();
@@ -948,7 +984,20 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     const btVector3 to = ToBt(ray.origin + ray.direction * (len - kRayBackOff));
     ClosestRay cb(from, to, mask, impl_->HitTriggers(triggers));
     cb.minFraction = (kRayBackOff - 1e-4f) / len;
-    impl_->world.rayTest(from, to, cb);
+    if (const auto* few = impl_->SparseCandidates(mask, cb.triggers)) {
+        const btTransform fromT(btQuaternion::getIdentity(), from);
+        const btTransform toT(btQuaternion::getIdentity(), to);
+        for (PhysicsObject* o : *few) {
+            const btBroadphaseProxy* proxy = o->co->getBroadphaseHandle();
+            btScalar param = cb.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal)) continue;
+            btCollisionWorld::rayTestSingle(fromT, toT, o->co, o->co->getCollisionShape(),
+                                            o->co->getWorldTransform(), cb);
+        }
+    } else {
+        impl_->world.rayTest(from, to, cb);
+    }
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     RaycastHit h;
     h.collider = cb.collider;

@@ -51,6 +51,11 @@ struct PhysicsWorld::Impl {
     void CheckJoints();
 
     // Queries.
+    // The few objects a query over `mask` can meet, when there are few (a ground probe whose layers
+    // hold a handful of static pieces among a crowd of bodies): testing them directly beats walking the
+    // broadphase through the crowd. Null when the layers hold too many objects. The list is rebuilt
+    // after objects enter or leave the world or any object changes layer.
+    const std::vector<PhysicsObject*>* SparseCandidates(LayerMask mask, bool triggers);
     bool HitTriggers(TriggerOption t) const {
         return t == TriggerOption::Collide ||
                (t == TriggerOption::UseGlobal && owner.settings_.queriesHitTriggers);
@@ -75,6 +80,18 @@ struct PhysicsWorld::Impl {
     std::vector<Joint*> joints;                // built joints
     std::vector<btCollisionShape*> graveyard;  // shapes Bullet may still point at until the next flush
     uint32_t nextSerial = 1;
+    uint64_t membership = 0;  // bumped whenever an object enters or leaves the world
+    struct SparseList {
+        uint32_t mask = 0;
+        bool triggers = false;
+        bool used = false;
+        bool sparse = false;
+        uint64_t membership = 0;
+        uint64_t layerChanges = 0;
+        std::vector<PhysicsObject*> objects;
+    };
+    SparseList sparseLists[4];
+    int nextSparseList = 0;
     int ignoreCount = 0;
 
     // Contact events.

@@ -23,6 +23,7 @@ void SceneObject::setLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0-31");
         return;
     }
+    if (layer != layer_) ++layerChanges_;
     layer_ = layer;
 }
 

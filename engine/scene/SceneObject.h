@@ -6,6 +6,8 @@
 // parent" lookups start with the object itself and skip inactive objects unless asked.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,8 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
+    // How many times any object's layer has changed: lets caches of per-layer queries notice.
+    static uint64_t layerChanges() { return layerChanges_; }
     void setLayer(int layer);  // 0-31; other values are refused with one log line
 
     bool activeSelf() const { return activeSelf_; }
@@ -95,6 +99,7 @@ private:
     std::string name_;
     std::string tag_;
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool prototype_ = false;

@@ -203,6 +203,50 @@ TEST(PhysicsWorld, RaysStartingJustInFrontOfASurfaceHitIt) {
     EXPECT_FALSE(w.Raycast(Ray({0, 0, 3.45f}, {0, 0, -1}), 5.0f));  // facing away from it
 }
 
+// A ray over layers that hold only a few objects tests them directly rather than walking the
+// broadphase through a crowd; it must still see every change: objects added, moved, switched off, and
+// objects changing layer.
+TEST(PhysicsWorld, RayOverSparseLayersAmongACrowdSeesEveryChange) {
+    test::TestScene scene;
+    constexpr int kCrowd = 5, kGround = 9;
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 80; ++i) {  // a crowd of bodies along the ray and beside it
+        SceneObject& o = scene.Create("Body" + std::to_string(i));
+        o.setLayer(kCrowd);
+        o.transform().setPosition({static_cast<float>(i % 4) - 1.5f, 0, 2.0f + static_cast<float>(i / 4)});
+        o.AddComponent<SphereCollider>(0.3f);
+        auto& b = o.AddComponent<RigidBody>();
+        b.setUseGravity(false);
+        crowd.push_back(&o);
+    }
+    auto piece = [&](const char* name, float z) -> SceneObject& {
+        SceneObject& o = scene.Create(name);
+        o.setLayer(kGround);
+        o.transform().setPosition({0.5f, 0, z});
+        o.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        return o;
+    };
+    SceneObject& wall = piece("Wall", 15);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    const Ray ray({0.5f, 0, 0}, {0, 0, 1});
+    auto first = [&](LayerMask mask) -> std::string {
+        auto hit = w.Raycast(ray, 100, mask, TriggerOption::Ignore);
+        return hit ? hit->object()->name() : "none";
+    };
+    EXPECT_EQ(first(LayerMask::Of(kGround)), "Wall");
+    EXPECT_EQ(first(LayerMask::Of(kCrowd)), "Body2");  // the crowd's layer: the ordinary walk
+    SceneObject& step = piece("Step", 8);
+    EXPECT_EQ(first(LayerMask::Of(kGround)), "Step");
+    step.transform().setPosition({0.5f, 0, 30});
+    w.SyncTransforms();  // moved transforms reach queries at the next step or on request
+    EXPECT_EQ(first(LayerMask::Of(kGround)), "Wall");
+    crowd[10]->setLayer(kGround);  // at (0.5, 0, 4)
+    EXPECT_EQ(first(LayerMask::Of(kGround)), "Body10");
+    crowd[10]->GetComponent<SphereCollider>()->setEnabled(false);
+    wall.GetComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(first(LayerMask::Of(kGround)), "Step");
+}
+
 TEST(Colliders, ClosestPointAndSingleRaycast) {
     test::TestScene scene;
     SceneObject& o = scene.Create("Box");
