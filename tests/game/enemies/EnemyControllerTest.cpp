@@ -15,6 +15,8 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
+#include "game/effects/LevelQualitySettings.h"
+#include "game/effects/ObjectLimitPool.h"
 #include "game/loot/LootboxController.h"
 #include "tests/game/player/PlayerScene.h"
 
@@ -153,6 +155,28 @@ TEST_F(EnemyControllerTest, AKillLeavesAnInertCountedCorpse) {
     // Without the body budget the corpse stays.
     scene.StepSeconds(12);
     EXPECT_FALSE(e.isBeingDestroyed());
+}
+
+TEST_F(EnemyControllerTest, WithABodyBudgetACorpseGoesAfterItsLifetime) {
+    auto& settingsObj = scene.Create("Budget");
+    auto& pool = settingsObj.AddComponent<ObjectLimitPool>();
+    pool.Capacity = 4;
+    pool.ElementsPerUpdate = 4;
+    auto& settings = settingsObj.AddComponent<LevelQualitySettings>();
+    settings.DeadBodyLifetime = 1.5f;
+    settings.BodiesPool = &pool;
+    Build();
+    EnemyController& e = BodyEnemy({3, 1, 0});
+    scene.Step();
+    ASSERT_EQ(EnemyController::BodyLifetime, 1.5f);
+    e.healthController->ChangeHP(-1000);
+    EXPECT_EQ(pool.freeElements, 3);
+    eng::Handle<eng::SceneObject> corpse = &e.object();
+    scene.StepSeconds(1.2f);
+    EXPECT_TRUE(corpse);
+    scene.StepSeconds(0.5f);
+    EXPECT_FALSE(corpse);
+    EXPECT_EQ(pool.freeElements, 4);
 }
 
 TEST_F(EnemyControllerTest, AwardsAreHandedToAChestWhereTheEnemyDied) {
