@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -30,6 +31,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ArenaContent.h"
+#include "game/enemies/EnemyController.h"
+#include "game/leveling/GemXP.h"
+#include "game/leveling/GemXP_Manager.h"
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingManager.h"
+#include "game/leveling/Leveling_UI_ItemsPanel.h"
+#include "game/leveling/Leveling_UI_LevelupWindow.h"
 #include "game/leveling/SlopedSlider.h"
 #include "game/leveling/UI_InfoPanel.h"
 #include "game/leveling/UI_MainManager.h"
@@ -47,9 +56,8 @@ namespace {
 
 using namespace eng;
 
-constexpr int kGroundLayer = 9;
-constexpr int kPlayerLayer = 10;
-constexpr float kArenaSize = 120;
+constexpr float kArenaSize = 400;  // wider than any spawn ring around a player near the middle
+constexpr float kRockField = 70;   // rocks lie within this distance of the centre
 
 std::shared_ptr<Material> Paint(const char* name, Color c, bool grid = false) {
     auto m = std::make_shared<Material>(name);
@@ -138,10 +146,8 @@ void BuildWorld(Engine& e) {
     auto& gr = ground.AddComponent<MeshRenderer>();
     gr.mesh = std::make_shared<Mesh>(MeshBuilder::Plane(kArenaSize, kArenaSize, 1));
     gr.setSharedMaterial(Paint("Ground", {0.55f, 0.62f, 0.5f}, true));
-    auto& floor = e.CreateObject("Floor", &ground.transform());
-    floor.setLayer(kGroundLayer);
-    floor.transform().setLocalPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>(Vec3{kArenaSize, 1, kArenaSize});
+    // An endless plane: nothing pressed into the ground can slip through it.
+    ground.AddComponent<PlaneCollider>();
 
     // Rocks and low walls to walk into: the player slides along their faces.
     auto rock = Paint("Rock", {0.52f, 0.5f, 0.48f});
@@ -157,19 +163,13 @@ void BuildWorld(Engine& e) {
         r.setSharedMaterial(rock);
         o.AddComponent<BoxCollider>(Vec3{1, 1, 1});
     };
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const float a = Random::Range(0.0f, 2 * kPi);
-        const float d = Random::Range(7.0f, 50.0f);
+        const float d = Random::Range(7.0f, kRockField);
         const float s = Random::Range(0.8f, 2.6f);
         place({std::cos(a) * d, 0, std::sin(a) * d}, {s * Random::Range(0.8f, 2.5f), s, s},
               Random::Range(0.0f, 180.0f));
     }
-    // The arena's rim.
-    const float half = kArenaSize * 0.5f;
-    place({0, 0, half}, {kArenaSize, 2.5f, 1}, 0);
-    place({0, 0, -half}, {kArenaSize, 2.5f, 1}, 0);
-    place({half, 0, 0}, {1, 2.5f, kArenaSize}, 0);
-    place({-half, 0, 0}, {1, 2.5f, kArenaSize}, 0);
 }
 
 PlayerController_Stickman& BuildPlayer(Engine& e) {
@@ -196,6 +196,11 @@ PlayerController_Stickman& BuildPlayer(Engine& e) {
     health.team = 0;
     health.MaxHP = 100;
     player.healthController = &health;
+
+    auto& items = e.CreateObject("Items", &obj.transform());
+    auto& loadout = obj.AddComponent<LevelingCharacter>();
+    loadout.ItemsRoot = &items.transform();
+    loadout.StartingWeapon = "Pulse";
     return player;
 }
 
@@ -281,7 +286,60 @@ FinalWindow& BuildFinalWindow(Engine& e, Transform& canvas) {
     return window;
 }
 
-UI_MainManager& BuildHud(Engine& e) {
+// The level-up choice: three cards over a dim screen, chosen by a press or the keys 1, 2, 3.
+Leveling_UI_LevelupWindow& BuildLevelupWindow(Engine& e, Transform& canvas) {
+    Image& shade =
+        Panel(e, canvas, "LevelupWindow", {0.5f, 0.5f}, {4000, 4000}, {0, 0}, {0.02f, 0.03f, 0.08f, 0.55f});
+    Label(e, shade.transform(), "Title", "LEVEL UP", 54, {0.5f, 0.5f}, {0, 250}, TextAlignment::MiddleCenter,
+          {1, 0.85f, 0.35f, 1});
+    Label(e, shade.transform(), "Hint", "choose one: tap a card or press 1, 2, 3", 22, {0.5f, 0.5f},
+          {0, -250}, TextAlignment::MiddleCenter, {0.85f, 0.88f, 0.95f, 1}, {700, 0});
+    auto& window = shade.object().AddComponent<Leveling_UI_LevelupWindow>();
+    for (int i = 0; i < Leveling_UI_LevelupWindow::kOffers; ++i) {
+        const float x = static_cast<float>(i - 1) * 330;
+        Image& card = Panel(e, shade.transform(), "Card", {0.5f, 0.5f}, {300, 380}, {x, 0},
+                            {0.12f, 0.13f, 0.22f, 0.96f});
+        window.Buttons.push_back(&card.object().AddComponent<Button>());
+        Image& icon =
+            Panel(e, card.transform(), "Icon", {0.5f, 1}, {110, 110}, {0, -24}, Color::white(), {0.5f, 1});
+        icon.raycastTarget = false;
+        window.ItemIcons.push_back(&icon);
+        window.ItemName.push_back(&Label(e, card.transform(), "Name", "", 36, {0.5f, 1}, {0, -150},
+                                         TextAlignment::UpperCenter, Color::white(), {280, 0}));
+        Label(e, card.transform(), "LevelCaption", "level", 20, {0.5f, 1}, {-44, -206},
+              TextAlignment::UpperRight, {0.75f, 0.78f, 0.9f, 1}, {120, 0});
+        window.ItemLevels.push_back(&Label(e, card.transform(), "Level", "", 30, {0.5f, 1}, {80, -200},
+                                           TextAlignment::UpperLeft, {1, 0.85f, 0.35f, 1}, {120, 0}));
+        window.ItemDescriptions.push_back(&Label(e, card.transform(), "Description", "", 19, {0.5f, 1},
+                                                 {0, -252}, TextAlignment::UpperCenter,
+                                                 {0.85f, 0.88f, 0.95f, 1}, {290, 60}));
+        Label(e, card.transform(), "Key", std::to_string(i + 1), 24, {0.5f, 0}, {0, 14},
+              TextAlignment::LowerCenter, {1, 1, 1, 0.45f}, {60, 0});
+    }
+    shade.object().SetActive(false);
+    return window;
+}
+
+// The loadout: one small icon per weapon slot and per artifact slot, bottom right, shown as slots fill.
+void BuildItemsPanel(Engine& e, Transform& canvas) {
+    auto& o = e.CreateObject("ItemsPanel", &canvas);
+    Rect(o, {1, 0}, {6 * 50.0f, 104}, {-24, 24}, {1, 0});
+    auto& panel = o.AddComponent<Leveling_UI_ItemsPanel>();
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            Image& slot = Panel(e, o.transform(), "Slot", {0, 1}, {44, 44},
+                                {static_cast<float>(i) * 50, -static_cast<float>(row) * 54},
+                                {0.05f, 0.06f, 0.1f, 0.45f}, {0, 1});
+            slot.raycastTarget = false;
+            Image& icon = Panel(e, slot.transform(), "Icon", {0.5f, 0.5f}, {40, 40}, {0, 0}, Color::white());
+            icon.raycastTarget = false;
+            icon.object().SetActive(false);
+            (row == 0 ? panel.WeaponIcons : panel.ArtifactIcons).push_back(&icon);
+        }
+    }
+}
+
+UI_MainManager& BuildHud(Engine& e, Leveling_UI_LevelupWindow*& levelupWindow) {
     auto& canvasObj = e.CreateObject("HUD");
     auto& canvas = canvasObj.AddComponent<Canvas>();
     canvas.scaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -294,7 +352,9 @@ UI_MainManager& BuildHud(Engine& e) {
 
     auto& hud = canvasObj.AddComponent<UI_MainManager>();
     hud.joystickGO = joystick.root;
-    hud.levelsExp = {5, 10, 16, 24, 34, 46, 60, 76, 94, 114, 136, 160};
+    // Each level costs a little more than the last.
+    hud.levelsExp.clear();
+    for (int i = 0; i < 60; ++i) hud.levelsExp.push_back(std::round(6 + 5.0f * i + 0.5f * i * i));
 
     // The level bar across the whole top on any screen shape; under it the level, the timer and the
     // kills, left to right.
@@ -326,20 +386,32 @@ UI_MainManager& BuildHud(Engine& e) {
                             {0.9f, 0.22f, 0.2f, 1}, {0, 1});
     hud.infoPanel = &info;
 
+    BuildItemsPanel(e, root);
+    levelupWindow = &BuildLevelupWindow(e, root);
     hud.finaWindow = &BuildFinalWindow(e, root);
     return hud;
 }
 
 void Build(Scene&) {
     Engine& e = Engine::Current();
+    SetUpLayers();
     BuildWorld(e);
     PlayerController_Stickman& player = BuildPlayer(e);
     BuildCamera(e);
     e.CreateObject("Events").AddComponent<EventsManager>();
-    BuildHud(e);
+    Leveling_UI_LevelupWindow* window = nullptr;
+    BuildHud(e, window);
     auto& run = e.CreateObject("Run").AddComponent<LevelManager>();
     run.player = &player;
     run.terrainLayerMask = LayerMask::Of(kGroundLayer);
+    auto& leveling = run.object().AddComponent<LevelingManager>();
+    static const std::shared_ptr<const LevelingContents> catalogue = MakeCatalogue();
+    leveling.LevelingData = catalogue;
+    leveling.SceneLevelupWindow = window;
+    BuildBudget(e);
+    static const std::vector<TemplateRef> gems = GemTemplates();
+    static const EnemyTemplates enemies = MakeEnemyTemplates(gems);
+    BuildWaves(e, enemies);
 }
 
 }  // namespace
@@ -348,13 +420,78 @@ void RegisterArenaScene(Engine& engine) {
     engine.RegisterScene(kArenaScene, &Build);
 }
 
+namespace {
+
+// Taps a card of the level-up window while it offers a choice: a second finger goes down on the card
+// in one frame and up in the next. Returns whether the window had the bot's attention.
+bool ChooseOffer(Input& input) {
+    static constexpr int kTapFinger = 8;
+    static int choice = 0;
+    static Vec2 at;
+    const bool down = std::any_of(input.touches().begin(), input.touches().end(),
+                                  [](const Touch& t) { return t.fingerId == kTapFinger; });
+    if (down) {
+        input.TouchUp(kTapFinger, at);
+        return true;
+    }
+    const Leveling_UI_LevelupWindow* window = LevelingManager::LevelupWindow.get();
+    if (window == nullptr || !window->showingOffers() || window->Buttons.empty()) return false;
+    const Button* card = window->Buttons[static_cast<size_t>(choice++) % window->Buttons.size()].get();
+    const auto* rect = card != nullptr ? card->object().GetComponent<RectTransform>() : nullptr;
+    if (rect == nullptr) return false;
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    at = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    input.TouchDown(kTapFinger, at);
+    return true;
+}
+
+// Where the bot wants to walk, as a joystick direction (screen right is world +x, screen up world +z):
+// away from the enemies close by, the nearest ones pushing hardest, toward the nearest gem, and back
+// toward the middle when far out; a slow wander when nothing calls.
+Vec2 SteerDirection() {
+    const LevelManager* run = LevelManager::Instance.get();
+    const PlayerController* player = run != nullptr ? run->player.get() : nullptr;
+    const float t = Time::unscaledTime();
+    const Vec2 wander{std::cos(t * 0.4f), std::sin(t * 0.4f)};
+    if (player == nullptr) return wander;
+    const Vec3 p3 = player->transform().position();
+    const Vec2 p{p3.x, p3.z};
+    Vec2 away{};
+    for (const EnemyController* e : EnemyController::enemies) {
+        const Vec3 q = e->transform().position();
+        const Vec2 d{q.x - p.x, q.z - p.y};
+        const float d2 = d.x * d.x + d.y * d.y;
+        if (d2 < 7) away = away - d * (1.0f / std::max(d2, 0.5f));
+    }
+    Vec2 toGem{};
+    float best = 30 * 30;
+    for (const GemXP_Data& g : GemXP_Manager::gems) {
+        const Vec3 q = g.gemXP->transform().position();
+        const Vec2 d{q.x - p.x, q.z - p.y};
+        const float d2 = d.x * d.x + d.y * d.y;
+        if (d2 < best) {
+            best = d2;
+            toGem = d * ((d2 < 25 ? 2.5f : 1.2f) / std::sqrt(std::max(d2, 1e-4f)));
+        }
+    }
+    Vec2 dir = away * 2.5f + toGem + wander * 0.3f;
+    const float out = std::sqrt(p.x * p.x + p.y * p.y);
+    if (out > 50) dir = dir - p * (0.8f / out);
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    return len > 1e-3f ? dir * (1.0f / len) : wander;
+}
+
+}  // namespace
+
 void PlayArena(Engine& engine) {
+    Input& input = Input::Current();
+    if (ChooseOffer(input)) return;
     // One finger on the knob, steering around a slow circle with a wobble.
     static constexpr int kFinger = 7;
     static Handle<JoystickController> found;  // looked up again after a reload
     if (!found) found = engine.FindFirst<JoystickController>();
     const JoystickController* stick = found.get();
-    Input& input = Input::Current();
     const bool down = std::any_of(input.touches().begin(), input.touches().end(),
                                   [](const Touch& t) { return t.fingerId == kFinger; });
     if (stick == nullptr || !stick->rect_Joystick || !stick->object().activeInHierarchy()) {
@@ -369,9 +506,8 @@ void PlayArena(Engine& engine) {
         input.TouchDown(kFinger, centre);
         return;
     }
-    const float t = Time::unscaledTime();
-    const float heading = t * 0.6f + std::sin(t * 1.7f) * 0.9f;
-    input.TouchMove(kFinger, centre + Vec2{std::cos(heading), std::sin(heading)} * radius * 0.8f);
+    const Vec2 dir = SteerDirection();
+    input.TouchMove(kFinger, centre + dir * radius * 0.8f);
 }
 
 std::string ArenaSummary(Engine& engine) {
@@ -390,6 +526,10 @@ std::string ArenaSummary(Engine& engine) {
     if (hud != nullptr)
         out += Format("level %d, experience %.1f, run time %.1f s\n", hud->currentLevel + 1, hud->currentExp,
                       hud->timer);
+    if (run != nullptr && run->playerData)
+        out += Format("kills %d, coins %d this run; %zu enemies alive, %zu gems on the ground\n",
+                      run->playerData->RunKills(), run->playerData->RunCoins(),
+                      EnemyController::enemies.size(), GemXP_Manager::gems.size());
     (void)engine;
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <set>
 
@@ -119,6 +121,10 @@ struct OfferCase {
     bool guarantee;
     std::set<std::string> expected;  // the answers that are right (several where order is drawn)
 };
+// Test output names the case rather than dumping its bytes.
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Offers : public LevelingManagerTest, public ::testing::WithParamInterface<OfferCase> {};
 

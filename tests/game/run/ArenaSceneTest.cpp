@@ -1,8 +1,11 @@
 // The arena run end to end: the scene loads, a finger on the joystick walks the player with the
-// camera following, and the player's death opens the end-of-run window whose button starts again.
+// camera following, waves come and die, gems level the player up through the choice window, and the
+// player's death opens the end-of-run window whose button starts again.
 #include "game/ArenaScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -10,6 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/enemies/EnemyController.h"
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingManager.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/loot/FinalWindow.h"
 #include "game/player/CameraController.h"
@@ -58,6 +64,28 @@ TEST_F(Arena, AFingerOnTheJoystickWalksThePlayerAndTheCameraFollows) {
     eng::Input::Current().TouchUp(7, eng::Input::Current().pointerPosition());
     scene->Step(2);
     EXPECT_FALSE(player()->moveForward);
+}
+
+TEST_F(Arena, TheBotFightsWavesAndLevelsUpThroughTheChoiceWindow) {
+    ASSERT_NE(player(), nullptr);
+    const LevelingCharacter* loadout = LevelingManager::CurrentPlayer.get();
+    ASSERT_NE(loadout, nullptr);
+    ASSERT_EQ(loadout->WeaponsFreeSlots(), 5);  // the starting pulse
+    int most = 0;
+    for (int i = 0; i < 60 * 45; ++i) {
+        arena::PlayArena(scene->engine());
+        scene->Step();
+        most = std::max(most, static_cast<int>(EnemyController::enemies.size()));
+    }
+    const UI_MainManager* hud = UI_MainManager::Instance.get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_GT(most, 10);
+    EXPECT_GT(LevelManager::Instance->playerData->RunKills(), 10);
+    EXPECT_GE(hud->currentLevel, 2);  // every level-up was chosen by a tap on a card
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    const int held = 12 - loadout->WeaponsFreeSlots() - loadout->ArtifactsFreeSlots();
+    EXPECT_GT(held, 1);
+    EXPECT_TRUE(player()->IsAlive());
 }
 
 TEST_F(Arena, DeathOpensTheEndWindowAndItsButtonStartsANewRun) {
