@@ -4,15 +4,19 @@
 // flat ground, with N/2 gems (a GemXP and a trigger sphere) lying around and the run manager driving
 // the gem ticks. The physics-only crowd is the same bodies pushed toward the same point by one
 // physics-step driver. Both run headless at fixed 1/60 s frames, one after the other.
-// Prints, per N, "enemies N=<n> ms_per_frame=<median> raw_crowd_ms=<median>".
+// Prints, per N, "enemies N=<n> ms_per_frame=<median> raw_crowd_ms=<median> allocations_per_frame=<mean>"
+// (heap allocations during the enemy crowd's measured frames).
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,22 @@
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace eng;
 
@@ -57,10 +77,14 @@ double TimeMs(const std::function<void()>& step) {
 
 // Steps a scene kWarmup times untimed, then kMeasured times; the median in milliseconds. One engine
 // is current at a time, so the two scenes of a size are measured one after the other.
-double MedianFrameMs(const std::function<void()>& step) {
+double MedianFrameMs(const std::function<void()>& step, double* allocationsPerFrame = nullptr) {
     for (int i = 0; i < kWarmup; ++i) step();
     std::vector<double> t;
+    t.reserve(kMeasured);
+    const long before = g_allocations.load();
     for (int i = 0; i < kMeasured; ++i) t.push_back(TimeMs(step));
+    if (allocationsPerFrame)
+        *allocationsPerFrame = static_cast<double>(g_allocations.load() - before) / kMeasured;
     return Median(t);
 }
 
@@ -176,16 +200,17 @@ int main() {
     DataFolder::SetOverride(data);
     PreferenceStore::ReopenShared();
     for (int n : {1000, 2000, 5000}) {
-        double enemyMs = 0, crowdMs = 0;
+        double enemyMs = 0, crowdMs = 0, allocations = 0;
         {
             EnemyCrowd e(n);
-            enemyMs = MedianFrameMs([&] { e.Step(); });
+            enemyMs = MedianFrameMs([&] { e.Step(); }, &allocations);
         }
         {
             PhysicsCrowd c(n);
             crowdMs = MedianFrameMs([&] { c.Step(); });
         }
-        std::printf("enemies N=%d ms_per_frame=%.3f raw_crowd_ms=%.3f\n", n, enemyMs, crowdMs);
+        std::printf("enemies N=%d ms_per_frame=%.3f raw_crowd_ms=%.3f allocations_per_frame=%.2f\n", n,
+                    enemyMs, crowdMs, allocations);
         std::fflush(stdout);
     }
     DataFolder::SetOverride({});

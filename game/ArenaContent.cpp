@@ -374,8 +374,14 @@ std::shared_ptr<LevelingContents> MakeCatalogue() {
     c->Artifacts.push_back(
         PulseItem({"Sun", "Sun", {1.0f, 0.8f, 0.3f}, 9.0f, 0.6f, 12, 3, 2.0f, 0.1f, false}));
     // A full Pulse and a raised Nova melt into Storm; a full Ember and a full Halo into Sun.
-    c->CraftingReceipts.push_back({{"Storm", 0}, {{"Pulse", 4}, {"Nova", 2}}, {{"Pulse", 4}, {"Nova", 2}}});
-    c->CraftingReceipts.push_back({{"Sun", 0}, {{"Ember", 4}, {"Halo", 4}}, {{"Ember", 4}, {"Halo", 4}}});
+    auto melt = [&](const char* result, ItemLevelName a, ItemLevelName b) {
+        CraftingReceipt& r = c->CraftingReceipts.emplace_back();
+        r.ResultItem.ItemName = result;
+        r.NeedItems = {a, b};
+        r.RemovableItems = {a, b};
+    };
+    melt("Storm", {"Pulse", 4}, {"Nova", 2});
+    melt("Sun", {"Ember", 4}, {"Halo", 4});
     return c;
 }
 

@@ -299,20 +299,20 @@ Leveling_UI_LevelupWindow& BuildLevelupWindow(Engine& e, Transform& canvas) {
         const float x = static_cast<float>(i - 1) * 330;
         Image& card = Panel(e, shade.transform(), "Card", {0.5f, 0.5f}, {300, 380}, {x, 0},
                             {0.12f, 0.13f, 0.22f, 0.96f});
-        window.Buttons.push_back(&card.object().AddComponent<Button>());
+        window.Buttons.emplace_back(&card.object().AddComponent<Button>());
         Image& icon =
             Panel(e, card.transform(), "Icon", {0.5f, 1}, {110, 110}, {0, -24}, Color::white(), {0.5f, 1});
         icon.raycastTarget = false;
-        window.ItemIcons.push_back(&icon);
-        window.ItemName.push_back(&Label(e, card.transform(), "Name", "", 36, {0.5f, 1}, {0, -150},
-                                         TextAlignment::UpperCenter, Color::white(), {280, 0}));
+        window.ItemIcons.emplace_back(&icon);
+        window.ItemName.emplace_back(&Label(e, card.transform(), "Name", "", 36, {0.5f, 1}, {0, -150},
+                                            TextAlignment::UpperCenter, Color::white(), {280, 0}));
         Label(e, card.transform(), "LevelCaption", "level", 20, {0.5f, 1}, {-44, -206},
               TextAlignment::UpperRight, {0.75f, 0.78f, 0.9f, 1}, {120, 0});
-        window.ItemLevels.push_back(&Label(e, card.transform(), "Level", "", 30, {0.5f, 1}, {80, -200},
-                                           TextAlignment::UpperLeft, {1, 0.85f, 0.35f, 1}, {120, 0}));
-        window.ItemDescriptions.push_back(&Label(e, card.transform(), "Description", "", 19, {0.5f, 1},
-                                                 {0, -252}, TextAlignment::UpperCenter,
-                                                 {0.85f, 0.88f, 0.95f, 1}, {290, 60}));
+        window.ItemLevels.emplace_back(&Label(e, card.transform(), "Level", "", 30, {0.5f, 1}, {80, -200},
+                                              TextAlignment::UpperLeft, {1, 0.85f, 0.35f, 1}, {120, 0}));
+        window.ItemDescriptions.emplace_back(&Label(e, card.transform(), "Description", "", 19, {0.5f, 1},
+                                                    {0, -252}, TextAlignment::UpperCenter,
+                                                    {0.85f, 0.88f, 0.95f, 1}, {290, 60}));
         Label(e, card.transform(), "Key", std::to_string(i + 1), 24, {0.5f, 0}, {0, 14},
               TextAlignment::LowerCenter, {1, 1, 1, 0.45f}, {60, 0});
     }
@@ -334,7 +334,7 @@ void BuildItemsPanel(Engine& e, Transform& canvas) {
             Image& icon = Panel(e, slot.transform(), "Icon", {0.5f, 0.5f}, {40, 40}, {0, 0}, Color::white());
             icon.raycastTarget = false;
             icon.object().SetActive(false);
-            (row == 0 ? panel.WeaponIcons : panel.ArtifactIcons).push_back(&icon);
+            (row == 0 ? panel.WeaponIcons : panel.ArtifactIcons).emplace_back(&icon);
         }
     }
 }
