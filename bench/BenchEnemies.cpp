@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
@@ -33,22 +34,6 @@
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace eng;
 
@@ -81,10 +66,10 @@ double MedianFrameMs(const std::function<void()>& step, double* allocationsPerFr
     for (int i = 0; i < kWarmup; ++i) step();
     std::vector<double> t;
     t.reserve(kMeasured);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (int i = 0; i < kMeasured; ++i) t.push_back(TimeMs(step));
     if (allocationsPerFrame)
-        *allocationsPerFrame = static_cast<double>(g_allocations.load() - before) / kMeasured;
+        *allocationsPerFrame = static_cast<double>(bench::Allocations() - before) / kMeasured;
     return Median(t);
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,31 +20,6 @@
 #include "game/effects/ObjectLimitPool.h"
 #include "game/leveling/GemXP.h"
 #include "game/leveling/GemXP_Manager.h"
-
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -62,11 +38,11 @@ Timing Measure(int calls, Fn&& fn, Between&& between) {
     us.reserve(static_cast<size_t>(calls));
     long allocations = 0;
     for (int i = 0; i < calls; ++i) {
-        const long before = g_allocations;
+        const long before = bench::Allocations();
         const auto start = std::chrono::steady_clock::now();
         fn(i);
         const auto end = std::chrono::steady_clock::now();
-        allocations += g_allocations - before;
+        allocations += bench::Allocations() - before;
         us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         between();
     }

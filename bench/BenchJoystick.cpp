@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -20,31 +21,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/player/JoystickController.h"
 #include "game/player/PlayerController.h"
-
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace eng;
 
@@ -98,9 +74,9 @@ template <class F>
 void Measure(const char* name, int calls, F&& step) {
     int k = 0;
     step(k++);  // warm up: first-use growth of engine tables is not a per-step cost
-    const long before = g_allocations;
+    const long before = bench::Allocations();
     double ns = bench::BestNanos(5, calls, [&] { step(k++); });
-    const double perStep = static_cast<double>(g_allocations - before) / (5.0 * calls);
+    const double perStep = static_cast<double>(bench::Allocations() - before) / (5.0 * calls);
     std::printf("%s ns_per_step=%.0f allocations_per_step=%.3f\n", name, ns, perStep);
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -21,36 +22,6 @@
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/Leveling_UI_ItemsPanel.h"
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
-
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-// GCC pairs the inlined replacement operator new with these free calls and warns of a mismatch
-// that is not there: both sides are malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace eng;
 
@@ -118,9 +89,9 @@ struct LevelingScene {
 template <class F>
 void Measure(const char* name, int calls, F&& step) {
     step();
-    const long before = g_allocations;
+    const long before = bench::Allocations();
     double ns = bench::BestNanos(5, calls, [&] { step(); });
-    const double perCall = static_cast<double>(g_allocations - before) / (5.0 * calls);
+    const double perCall = static_cast<double>(bench::Allocations() - before) / (5.0 * calls);
     std::printf("%s ns_per_call=%.0f allocations_per_call=%.3f\n", name, ns, perCall);
 }
 
