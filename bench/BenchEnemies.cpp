@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/EngineCrowd.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
@@ -36,29 +37,22 @@
 #include "game/run/LevelManager.h"
 
 using namespace eng;
+using bench::CheapCrowdWorld;
+using bench::CrowdBody;
+using bench::GridPosition;
+using bench::Median;
+using bench::TimeMs;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kStep = bench::kCrowdStep;
 constexpr int kWarmup = 40;  // past the first gem check (0.5 s)
 constexpr int kMeasured = 60;
-constexpr float kPush = 20.0f;  // newtons toward the target, per body of 1 kg
+constexpr float kPush = bench::kCrowdPush;
 constexpr int kGroundLayer = 9;
 constexpr int kLootLayer = 11;  // gems: touched by the player only
 constexpr int kEnemyLayer = 12;
-const Vec3 kTarget{3, 1, 2};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& step) {
-    auto a = std::chrono::steady_clock::now();
-    step();
-    auto b = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+const Vec3 kTarget = bench::kCrowdTarget;
 
 // Steps a scene kWarmup times untimed, then kMeasured times; the median in milliseconds. One engine
 // is current at a time, so the two scenes of a size are measured one after the other.
@@ -72,65 +66,6 @@ double MedianFrameMs(const std::function<void()>& step, double* allocationsPerFr
         *allocationsPerFrame = static_cast<double>(bench::Allocations() - before) / kMeasured;
     return Median(t);
 }
-
-Vec3 GridPosition(int i, int n, float spacing) {
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    float half = 0.5f * spacing * static_cast<float>(side - 1);
-    return {static_cast<float>(i % side) * spacing - half, 1.0f,
-            static_cast<float>(i / side) * spacing - half};
-}
-
-void CheapCrowdWorld() {
-    PhysicsWorld& world = PhysicsWorld::Get();
-    world.setSolverIterations(4);
-    world.setSplitImpulse(false);
-    world.setDeferredBroadphase(true);
-}
-
-RigidBody& CrowdBody(SceneObject& o) {
-    o.AddComponent<CapsuleCollider>(0.5f, 2.0f);
-    auto& b = o.AddComponent<RigidBody>();
-    b.setConstraints(kFreezePositionY | kFreezeRotation);
-    b.setUseGravity(false);
-    b.setIgnoreStaticColliders(true);
-    return b;
-}
-
-// ---- the physics-only crowd ----
-
-class CrowdDriver : public Component {
-public:
-    std::vector<RigidBody*> bodies;
-    Vec3 target = kTarget;
-
-protected:
-    void OnPhysicsStep() override {
-        for (RigidBody* b : bodies) {
-            Vec3 d = target - b->position();
-            d.y = 0;
-            b->AddForce(d.normalized() * kPush);
-        }
-    }
-};
-
-struct PhysicsCrowd {
-    Engine engine;
-    explicit PhysicsCrowd(int n) {
-        engine.time().fixedDeltaTime = kStep;
-        CheapCrowdWorld();
-        engine.CreateObject("Ground").AddComponent<PlaneCollider>();
-        auto& driver = engine.CreateObject("Driver").AddComponent<CrowdDriver>();
-        driver.bodies.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            SceneObject& o = engine.CreateObject("Enemy");
-            o.transform().setPosition(GridPosition(i, n, 1.2f));
-            driver.bodies.push_back(&CrowdBody(o));
-        }
-    }
-    void Step() { engine.Frame(kStep); }
-};
-
-// ---- the enemy crowd ----
 
 struct EnemyCrowd {
     Engine engine;
@@ -191,7 +126,7 @@ int main() {
             enemyMs = MedianFrameMs([&] { e.Step(); }, &allocations);
         }
         {
-            PhysicsCrowd c(n);
+            bench::EngineCrowd3D c(n);
             crowdMs = MedianFrameMs([&] { c.Step(); });
         }
         std::printf("enemies N=%d ms_per_frame=%.3f raw_crowd_ms=%.3f allocations_per_frame=%.2f\n", n,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
+#include "bench/EngineCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -28,24 +29,16 @@
 #include "engine/scene/Engine.h"
 
 using namespace eng;
+using bench::EngineCrowd3D;
+using bench::GridPosition;
+using bench::Median;
+using bench::TimeMs;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kStep = bench::kCrowdStep;
 constexpr int kWarmup = 15;
 constexpr int kMeasured = 25;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& step) {
-    auto a = std::chrono::steady_clock::now();
-    step();
-    auto b = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // Steps both scenes kWarmup times untimed, then kMeasured times in turns so that both see the
 // same machine state; the two medians in milliseconds.
@@ -64,57 +57,9 @@ void CompareMs(const std::function<void()>& engineStep, const std::function<void
     rawMs = Median(r);
 }
 
-Vec3 GridPosition(int i, int n, float spacing) {
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    float half = 0.5f * spacing * static_cast<float>(side - 1);
-    return {static_cast<float>(i % side) * spacing - half, 1.0f,
-            static_cast<float>(i / side) * spacing - half};
-}
-
-constexpr float kPush = 20.0f;  // newtons toward the target, per body of 1 kg
+constexpr float kPush = bench::kCrowdPush;
 
 // ---- 3D ----
-
-// Pushes every body of the crowd toward the target in each physics step.
-class CrowdDriver : public Component {
-public:
-    std::vector<RigidBody*> bodies;
-    Vec3 target{3, 1, 2};
-
-protected:
-    void OnPhysicsStep() override {
-        for (RigidBody* b : bodies) {
-            Vec3 d = target - b->position();
-            d.y = 0;
-            b->AddForce(d.normalized() * kPush);
-        }
-    }
-};
-
-struct EngineCrowd3D {
-    Engine engine;
-    explicit EngineCrowd3D(int n) {
-        engine.time().fixedDeltaTime = kStep;
-        PhysicsWorld& world = PhysicsWorld::Get();
-        world.setSolverIterations(4);
-        world.setSplitImpulse(false);
-        world.setDeferredBroadphase(true);
-        engine.CreateObject("Ground").AddComponent<PlaneCollider>();
-        auto& driver = engine.CreateObject("Driver").AddComponent<CrowdDriver>();
-        driver.bodies.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            SceneObject& o = engine.CreateObject("Enemy");
-            o.transform().setPosition(GridPosition(i, n, 1.2f));
-            o.AddComponent<CapsuleCollider>(0.5f, 2.0f);
-            auto& b = o.AddComponent<RigidBody>();
-            b.setConstraints(kFreezePositionY | kFreezeRotation);
-            b.setUseGravity(false);
-            b.setIgnoreStaticColliders(true);
-            driver.bodies.push_back(&b);
-        }
-    }
-    void Step() { engine.Frame(kStep); }
-};
 
 struct RawCrowd3D {
     btDefaultCollisionConfiguration config;

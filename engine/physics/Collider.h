@@ -78,10 +78,11 @@ public:
         const SceneObject* object = nullptr;
         size_t count = SIZE_MAX;
         const Component* last = nullptr;
-        bool any = false;
+        uint16_t hooks = 0;  // the contact hooks its components override
     };
-    // Whether a component other than a physics component sits on its object or its body's.
-    bool HasListeners() const;
+    // Whether a component on its object or its body's overrides one of the `hooks`
+    // (Component::ContactHook).
+    bool HasListeners(uint16_t hooks) const;
 
 protected:
     Collider() = default;

@@ -508,32 +508,25 @@ void PhysicsWorld::Impl::WriteBack() {
 
 namespace {
 
-// Whether any component of `object` other than the physics components could listen.
-bool HasListener(const SceneObject& object, Collider::ListenerCache& cache) {
+// The contact hooks the components of `object` override.
+uint16_t ListenedHooks(const SceneObject& object, Collider::ListenerCache& cache) {
     const auto& comps = object.components();
     const Component* last = comps.empty() ? nullptr : comps.back().get();
-    if (cache.object == &object && cache.count == comps.size() && cache.last == last) return cache.any;
+    if (cache.object == &object && cache.count == comps.size() && cache.last == last) return cache.hooks;
     cache.object = &object;
     cache.count = comps.size();
     cache.last = last;
-    cache.any = false;
-    for (const auto& k : comps) {
-        const Component* c = k.get();
-        if (!dynamic_cast<const Collider*>(c) && !dynamic_cast<const RigidBody*>(c) &&
-            !dynamic_cast<const Joint*>(c) && !dynamic_cast<const ConstantForce*>(c)) {
-            cache.any = true;
-            break;
-        }
-    }
-    return cache.any;
+    cache.hooks = 0;
+    for (const auto& k : comps) cache.hooks = static_cast<uint16_t>(cache.hooks | k->contactHooks());
+    return cache.hooks;
 }
 
 }  // namespace
 
-bool Collider::HasListeners() const {
-    if (HasListener(object(), listeners_[0])) return true;
+bool Collider::HasListeners(uint16_t hooks) const {
+    if (ListenedHooks(object(), listeners_[0]) & hooks) return true;
     RigidBody* b = object_ ? object_->body : nullptr;
-    return b && &b->object() != &object() && HasListener(b->object(), listeners_[1]);
+    return b && &b->object() != &object() && (ListenedHooks(b->object(), listeners_[1]) & hooks);
 }
 
 void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
@@ -554,13 +547,14 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
         Collider* ca = oa->ColliderAt(p0.m_index0);
         Collider* cb = ob->ColliderAt(p0.m_index1);
         if (!ca || !cb) continue;
-        if (!ca->HasListeners() && !cb->HasListeners()) continue;
+        const bool trigger = oa->trigger || ob->trigger;
+        const uint16_t hooks = trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
+        if (!ca->HasListeners(hooks) && !cb->HasListeners(hooks)) continue;
         bool swap = ca->serial_ > cb->serial_;
         if (swap) std::swap(ca, cb);
         uint64_t key = (static_cast<uint64_t>(ca->serial_) << 32) | cb->serial_;
         bool created = false;
         ContactPair& pair = pairs.FindOrAdd(key, created);
-        bool trigger = oa->trigger || ob->trigger;
         if (created) {
             pair.a = ca;
             pair.b = cb;

@@ -50,6 +50,11 @@ class Collider;
 struct Collision;
 struct Collision2D;
 
+namespace detail {
+template <class T>
+constexpr uint16_t ContactHooksOf();
+}  // namespace detail
+
 class Component : public HandleTarget {
 public:
     ~Component() override;
@@ -66,6 +71,25 @@ public:
     bool isBeingDestroyed() const;
 
     int executionOrder() const { return executionOrder_; }
+
+    // Which contact hooks this component's class overrides (a ContactHook mask). Worked out from the
+    // type when the component is added: a class that keeps the base hooks is never handed those
+    // events, and the physics world skips contact pairs nobody listens to.
+    enum ContactHook : uint16_t {
+        kCollisionEnterHook = 1 << 0,
+        kCollisionStayHook = 1 << 1,
+        kCollisionExitHook = 1 << 2,
+        kTriggerEnterHook = 1 << 3,
+        kTriggerStayHook = 1 << 4,
+        kTriggerExitHook = 1 << 5,
+        kCollisionEnter2DHook = 1 << 6,
+        kCollisionExit2DHook = 1 << 7,
+        kParticleCollisionHook = 1 << 8,
+        kCollisionHooks = kCollisionEnterHook | kCollisionStayHook | kCollisionExitHook,
+        kTriggerHooks = kTriggerEnterHook | kTriggerStayHook | kTriggerExitHook,
+        kAllContactHooks = 0x1FF,
+    };
+    uint16_t contactHooks() const { return contactHooks_; }
 
     // Component lookups relative to this component's object.
     template <class T>
@@ -119,6 +143,8 @@ private:
     friend class DispatchList;
     friend class SequenceScheduler;
     friend class ComponentEvents;
+    template <class T>
+    friend constexpr uint16_t detail::ContactHooksOf();
 
     enum Hook : uint8_t { kUpdateHook = 1, kAfterUpdateHook = 2, kPhysicsHook = 4 };
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
@@ -130,6 +156,7 @@ private:
     uint32_t dispatchIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     std::vector<uint32_t> sequences_;  // scheduler slots of the sequences it owns
     uint8_t hooks_ = kUpdateHook | kAfterUpdateHook | kPhysicsHook;
+    uint16_t contactHooks_ = kAllContactHooks;
     bool enabled_ = true;
     bool created_ = false;
     bool activeAndEnabled_ = false;

@@ -401,7 +401,7 @@ SceneObject* Engine::CloneTree(const SceneObject& src, Transform* parent, const 
                 }
                 std::unique_ptr<Component> copy = c->clone_(*c);
                 map[c.get()] = copy.get();
-                n->AttachComponent(std::move(copy), c->executionOrder_, c->clone_);
+                n->AttachComponent(std::move(copy), c->executionOrder_, c->clone_, c->contactHooks_);
             }
         }
         recorder.Apply(map);

@@ -35,10 +35,11 @@ void SceneObject::SetActive(bool active) {
 }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> c, int executionOrder,
-                                        Component::CloneFn clone) {
+                                        Component::CloneFn clone, uint16_t contactHooks) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->clone_ = clone;
+    raw->contactHooks_ = contactHooks;
     raw->executionOrder_ = executionOrder;
     components_.push_back(std::move(c));
     if (!prototype_) Engine::Current().OnComponentAttached(raw);

@@ -94,7 +94,8 @@ private:
     friend class Component;
 
     SceneObject(std::string name, Scene* scene, bool prototype);
-    Component& AttachComponent(std::unique_ptr<Component> c, int executionOrder, Component::CloneFn clone);
+    Component& AttachComponent(std::unique_ptr<Component> c, int executionOrder, Component::CloneFn clone,
+                               uint16_t contactHooks);
 
     std::string name_;
     std::string tag_;
@@ -123,6 +124,58 @@ constexpr int ExecutionOrderOf() {
     }
 }
 
+// The contact hooks T overrides. `&T::Hook` names Component's own public hook exactly when no class
+// down to T redeclares it; an override (public, with another class in the type, or protected, which
+// makes the expression ill-formed here) counts as listening.
+template <class T>
+constexpr uint16_t ContactHooksOf() {
+    uint16_t hooks = 0;
+    auto add = [&](bool inherited, uint16_t bit) {
+        if (!inherited) hooks = static_cast<uint16_t>(hooks | bit);
+    };
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+        },
+        Component::kCollisionEnterHook);
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
+        },
+        Component::kCollisionStayHook);
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>;
+        },
+        Component::kCollisionExitHook);
+    add(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>; },
+        Component::kTriggerEnterHook);
+    add(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>; },
+        Component::kTriggerStayHook);
+    add(
+        requires { requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>; },
+        Component::kTriggerExitHook);
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnCollisionEnter2D),
+                                    void (Component::*)(const Collision2D&)>;
+        },
+        Component::kCollisionEnter2DHook);
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>;
+        },
+        Component::kCollisionExit2DHook);
+    add(
+        requires {
+            requires std::is_same_v<decltype(&T::OnParticleCollision), void (Component::*)(SceneObject&)>;
+        },
+        Component::kParticleCollisionHook);
+    return hooks;
+}
+
 template <class T>
 std::unique_ptr<Component> CloneComponent(const Component& c) {
     return std::make_unique<T>(static_cast<const T&>(c));
@@ -136,7 +189,7 @@ T& SceneObject::AddComponent(A&&... args) {
     if constexpr (std::is_copy_constructible_v<T>) clone = &detail::CloneComponent<T>;
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    AttachComponent(std::move(c), detail::ExecutionOrderOf<T>(), clone);
+    AttachComponent(std::move(c), detail::ExecutionOrderOf<T>(), clone, detail::ContactHooksOf<T>());
     return *raw;
 }
 
