@@ -58,7 +58,6 @@ Sequence ArenaPulse::Beat() {
 }
 
 void ArenaPulse::Strike() {
-    ++pulses_;
     const Vec3 p = transform().position();
     const float r2 = radius * radius;
     // Collect first: a kill takes the enemy out of the registry being walked.
@@ -103,39 +102,22 @@ std::shared_ptr<Material> Paint(const std::string& name, Color c, bool glow = fa
 
 // A round icon: a coloured disc with `rings` light rings, for the catalogue's levels.
 std::shared_ptr<const Sprite> Icon(const std::string& name, Color c, int rings) {
-    constexpr int kSize = 64;
-    auto tex = std::make_shared<Texture>(name, kSize, kSize, Color{0, 0, 0, 0});
-    const float r = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            const float a = std::clamp((1 - d) * r, 0.0f, 1.0f);
-            float light = 0.75f + 0.25f * (1 - d);
-            for (int i = 0; i < rings; ++i) {
-                const float at = 0.2f + 0.16f * static_cast<float>(i);
-                if (std::abs(d - at) < 0.04f) light = 1.6f;
-            }
-            tex->SetPixel(x, y,
-                          Color{std::min(c.r * light, 1.0f), std::min(c.g * light, 1.0f),
-                                std::min(c.b * light, 1.0f), a});
-        }
-    }
+    auto tex = RadialTexture(name, 64, [&](float d, float r) {
+        float light = 0.75f + 0.25f * (1 - d);
+        for (int i = 0; i < rings; ++i)
+            if (std::abs(d - (0.2f + 0.16f * static_cast<float>(i))) < 0.04f) light = 1.6f;
+        return Color{std::min(c.r * light, 1.0f), std::min(c.g * light, 1.0f), std::min(c.b * light, 1.0f),
+                     std::clamp((1 - d) * r, 0.0f, 1.0f)};
+    });
     return Sprite::Whole(name, tex);
 }
 
 // A soft ring for the pulse flash.
 std::shared_ptr<const Texture> RingTexture() {
-    constexpr int kSize = 128;
-    auto tex = std::make_shared<Texture>("PulseRing", kSize, kSize, Color{1, 1, 1, 0});
-    const float r = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            const float a = d > 1 ? 0 : std::clamp(1 - std::abs(d - 0.9f) * 9, 0.0f, 1.0f) + 0.12f * (1 - d);
-            tex->SetPixel(x, y, Color{1, 1, 1, std::min(a, 1.0f)});
-        }
-    }
-    return tex;
+    return RadialTexture("PulseRing", 128, [](float d, float) {
+        const float a = d > 1 ? 0 : std::clamp(1 - std::abs(d - 0.9f) * 9, 0.0f, 1.0f) + 0.12f * (1 - d);
+        return Color{1, 1, 1, std::min(a, 1.0f)};
+    });
 }
 
 Transform* FindBone(Transform& root, const std::string& name) {
@@ -282,6 +264,16 @@ CharacterItem PulseItem(const PulseSpec& s) {
 }
 
 }  // namespace
+
+std::shared_ptr<Texture> RadialTexture(const std::string& name, int size,
+                                       const std::function<Color(float d, float r)>& shade) {
+    auto tex = std::make_shared<Texture>(name, size, size, Color{1, 1, 1, 0});
+    const float r = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            tex->SetPixel(x, y, shade(std::hypot(x + 0.5f - r, y + 0.5f - r) / r, r));
+    return tex;
+}
 
 std::vector<TemplateRef> GemTemplates() {
     return {Gem("SmallGem", {0.3f, 0.75f, 1.0f}, 0.35f, 1, 0),

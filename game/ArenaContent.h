@@ -3,8 +3,12 @@
 // the behaviour lives in the game's components.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/core/Color.h"
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -14,7 +18,7 @@
 namespace eng {
 class Engine;
 class Transform;
-class Sprite;
+class Texture;
 }  // namespace eng
 
 struct LevelingContents;
@@ -23,7 +27,6 @@ class PlayerController;
 
 namespace arena {
 
-constexpr int kCorpseLayer = 8;
 constexpr int kGroundLayer = 9;
 constexpr int kPlayerLayer = 10;
 constexpr int kLootLayer = 11;
@@ -43,8 +46,6 @@ public:
     ArenaPulse(const ArenaPulse& o)
         : Component(o), period(o.period), radius(o.radius), damage(o.damage), ring(o.ring) {}
 
-    int pulses() const { return pulses_; }
-
 protected:
     void OnFirstFrame() override;
     void OnUpdate() override;
@@ -56,8 +57,13 @@ private:
     eng::Handle<PlayerController> carrier_;
     std::vector<eng::Handle<HealthController>> struck_;  // reused between pulses
     float flash_ = 0;
-    int pulses_ = 0;
 };
+
+// A square texture of `size` pixels shaded by distance from its centre: `shade(d, r)` gives the
+// colour at d (0 at the centre, 1 at the rim, in radii), with r the radius in pixels for
+// antialiasing. The arena's discs, rings and icons are all drawn this way.
+std::shared_ptr<eng::Texture> RadialTexture(const std::string& name, int size,
+                                            const std::function<eng::Color(float d, float r)>& shade);
 
 // Gem templates in the enemies' drop order: small, medium and big crystal, coins.
 std::vector<eng::TemplateRef> GemTemplates();

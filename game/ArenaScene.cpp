@@ -68,17 +68,11 @@ std::shared_ptr<Material> Paint(const char* name, Color c, bool grid = false) {
 
 // A white disc with a soft edge, for the joystick's round parts.
 std::shared_ptr<const Sprite> Disc(const char* name, int size, float ring) {
-    auto tex = std::make_shared<Texture>(name, size, size, Color{1, 1, 1, 0});
-    const float r = size * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;  // 0 centre, 1 edge
-            float a = std::clamp((1 - d) * r, 0.0f, 1.0f);               // antialiased rim
-            if (ring > 0) a *= std::clamp((d - (1 - ring)) * r, 0.0f, 1.0f) + 0.35f;
-            tex->SetPixel(x, y, Color{1, 1, 1, std::min(a, 1.0f)});
-        }
-    }
-    return Sprite::Whole(name, tex);
+    return Sprite::Whole(name, RadialTexture(name, size, [ring](float d, float r) {
+                             float a = std::clamp((1 - d) * r, 0.0f, 1.0f);  // antialiased rim
+                             if (ring > 0) a *= std::clamp((d - (1 - ring)) * r, 0.0f, 1.0f) + 0.35f;
+                             return Color{1, 1, 1, std::min(a, 1.0f)};
+                         }));
 }
 
 // A rectangle filling its parent's, less `inset` on every side.
