@@ -17,6 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ArenaAutopilot.h"
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/run/LevelManager.h"

@@ -1,6 +1,7 @@
 // The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests
 // (see --help).
 #include "engine/scene/Engine.h"
+#include "game/ArenaAutopilot.h"
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "runtime/DesktopApp.h"

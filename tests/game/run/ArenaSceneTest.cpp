@@ -1,6 +1,7 @@
 // The arena run end to end: the scene loads, a finger on the joystick walks the player with the
 // camera following, waves come and die, gems level the player up through the choice window, and the
 // player's death opens the end-of-run window whose button starts again.
+#include "game/ArenaAutopilot.h"
 #include "game/ArenaScene.h"
 
 #include <gtest/gtest.h>
