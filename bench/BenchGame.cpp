@@ -32,8 +32,8 @@ void BenchArenaFrame() {
     engine.AddSystem<Input>();
     engine.AddSystem<UiSystem>();
     RegisterGameTypes();
-    arena::RegisterArenaScene(engine);
-    if (!engine.LoadSceneNow(arena::kArenaScene)) {
+    std::string error;
+    if (!arena::RegisterGameScenes(engine, error) || !engine.LoadSceneNow(arena::kArenaScene)) {
         std::printf("game_arena_frame error=cannot_load\n");
         return;
     }

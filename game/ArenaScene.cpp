@@ -410,8 +410,9 @@ void Build(Scene&) {
 
 }  // namespace
 
-void RegisterArenaScene(Engine& engine) {
+bool RegisterGameScenes(Engine& engine, std::string& /*error*/) {
     engine.RegisterScene(kArenaScene, &Build);
+    return true;
 }
 
 }  // namespace arena

@@ -11,7 +11,11 @@ class Engine;
 namespace arena {
 
 inline constexpr const char* kArenaScene = "DemoScene";
+// The scene a program starts in when it is given no other.
+inline constexpr const char* kStartScene = kArenaScene;
 
-void RegisterArenaScene(eng::Engine& engine);
+// Registers every scene of the game with the engine. False, with `error` naming what is wrong, when a
+// scene cannot be used.
+bool RegisterGameScenes(eng::Engine& engine, std::string& error);
 
 }  // namespace arena

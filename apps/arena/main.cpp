@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
     app.title = "Arena";
     app.start = [](eng::Engine& engine, const rt::RunOptions&, std::string& error) {
         RegisterGameTypes();
-        arena::RegisterArenaScene(engine);
-        if (!engine.LoadSceneNow(arena::kArenaScene)) {
-            error = std::string("cannot load the start scene '") + arena::kArenaScene + "'";
+        if (!arena::RegisterGameScenes(engine, error)) return false;
+        if (!engine.LoadSceneNow(arena::kStartScene)) {
+            error = std::string("cannot load the start scene '") + arena::kStartScene + "'";
             return false;
         }
         return true;

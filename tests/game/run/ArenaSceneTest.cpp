@@ -38,7 +38,8 @@ struct Arena : ::testing::Test {
         scene->engine().AddSystem<eng::Input>();
         scene->engine().AddSystem<eng::UiSystem>();
         RegisterGameTypes();
-        arena::RegisterArenaScene(scene->engine());
+        std::string error;
+        ASSERT_TRUE(arena::RegisterGameScenes(scene->engine(), error)) << error;
         ASSERT_TRUE(scene->engine().LoadSceneNow(arena::kArenaScene));
         scene->Step();
     }
