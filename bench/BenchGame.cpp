@@ -3,23 +3,39 @@
 // Reports the time per frame and the heap allocations per frame. The HUD, the joystick, the player,
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ArenaAutopilot.h"
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
+#include "game/enemies/BaseSpawner.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/SpawnersManager.h"
+#include "game/leveling/GemXP_Manager.h"
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingContents.h"
+#include "game/leveling/LevelingManager.h"
+#include "game/player/PlayerController.h"
+#include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
 
 namespace {
@@ -62,10 +78,92 @@ void BenchArenaFrame() {
                 perFrame, walking ? 1 : 0);
 }
 
+// The run scene held at `live` enemies around a player that cannot die, carrying the first three
+// weapons of the catalogue, with the bot at the joystick. The timetable is switched off; enemies that
+// die are replaced on a ring outside the view, so the count stays at `live`. Reports the median
+// engine step per frame (simulation only, nothing is drawn).
+void BenchHorde(int live) {
+    Engine engine;
+    Screen::SetSize(1280, 720);
+    engine.AddSystem<Input>();
+    engine.AddSystem<UiSystem>();
+    RegisterGameTypes();
+    std::string error;
+    if (!arena::RegisterGameScenes(engine, error) || !engine.LoadSceneNow(arena::kArenaScene)) {
+        std::printf("game N=%d error=cannot_load\n", live);
+        return;
+    }
+    HeadlessDriver driver(engine, 1.0f / 60.0f);
+    driver.Step(2);
+    if (std::getenv("BENCH_DEFER")) PhysicsWorld::Get().setDeferredBroadphase(true);
+    std::vector<TemplateRef> kinds;
+    for (SpawnersManager* timetable : engine.FindAll<SpawnersManager>(true)) {
+        for (const auto& entry : timetable->Entries) {
+            const SceneObject* spawner = entry.SpawnerObject.get();
+            const BaseSpawner* s = spawner != nullptr ? spawner->GetComponent<BaseSpawner>() : nullptr;
+            if (s == nullptr) continue;
+            for (const TemplateRef& t : s->SpawnedPrefabs)
+                if (t && std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
+        }
+        timetable->object().SetActive(false);
+    }
+    LevelManager* run = LevelManager::Instance.get();
+    PlayerController* player = run != nullptr ? run->player.get() : nullptr;
+    LevelingCharacter* loadout =
+        player != nullptr ? player->object().GetComponent<LevelingCharacter>() : nullptr;
+    const LevelingManager* leveling = LevelingManager::Instance();
+    if (kinds.empty() || player == nullptr || loadout == nullptr || leveling == nullptr ||
+        !leveling->LevelingData) {
+        std::printf("game N=%d error=scene_without_enemies_player_or_catalogue\n", live);
+        return;
+    }
+    if (HealthController* hp = player->healthController.get()) hp->MaxHP = hp->currentHP = 1e9f;
+    int weapons = 0;
+    for (const CharacterItem& item : leveling->LevelingData->Weapons)
+        if (weapons < 3 && loadout->GiveWeapon(item.Name)) ++weapons;
+
+    RandomSource rng(7);
+    const auto topUp = [&](float near, float far) {
+        const Vec3 p = player->transform().position();
+        for (size_t n = EnemyController::enemies.size(); n < static_cast<size_t>(live); ++n) {
+            const float a = rng.Range(0.0f, 6.2831853f);
+            const float r = rng.Range(near, far);
+            const TemplateRef& kind = kinds[n % kinds.size()];
+            engine.Instantiate(*kind, Vec3{p.x + std::cos(a) * r, 0.1f, p.z + std::sin(a) * r}, Quat{});
+        }
+    };
+    topUp(6, 30);
+    for (int i = 0; i < 240; ++i) {  // the crowd closes in and the weapons start working
+        arena::PlayArena(engine);
+        driver.Step();
+        topUp(24, 34);
+    }
+    std::vector<double> ms;
+    ms.reserve(600);
+    while (ms.size() < 600) {
+        arena::PlayArena(engine);
+        topUp(24, 34);
+        const auto t0 = std::chrono::steady_clock::now();
+        driver.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (Time::timeScale() > 0) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("game N=%d sim_ms_per_frame=%.2f p99=%.2f weapons=%d kills=%d gems=%zu\n", live,
+                ms[ms.size() / 2], ms[ms.size() * 99 / 100], weapons,
+                run->playerData ? run->playerData->RunKills() : 0, GemXP_Manager::gems.size());
+}
+
 }  // namespace
 
 int main() {
     Log::SetSink([](LogLevel, std::string_view) {});
+    // BENCH_HORDE=N runs only the horde of N enemies (for a profiler).
+    if (const char* only = std::getenv("BENCH_HORDE")) {
+        BenchHorde(std::atoi(only));
+        return 0;
+    }
     BenchArenaFrame();
+    for (int live : {500, 1000, 2000}) BenchHorde(live);
     return 0;
 }

@@ -369,8 +369,17 @@ void PhysicsWorld::Impl::BuildBody(RigidBody& b) {
         c->object_ = o;
         if (!material) material = c->ownMaterial_ ? c->ownMaterial_.get() : c->sharedMaterial_.get();
     }
-    if (solids.size() == 1 && &solids[0]->object() == &b.object() && solids[0]->center_ == Vec3{} &&
-        b.centerOfMass_ == Vec3{}) {
+    // A lone collider on the body's own object whose centre is the body's centre of mass is the
+    // body's shape as it stands; anything else goes into a compound with the offsets.
+    const auto atBodyFrame = [&](const Collider& c) {
+        if (&c.object() != &b.object()) return false;
+        if (c.center_ == Vec3{} && b.centerOfMass_ == Vec3{}) return true;
+        Vec3 p;
+        Quat r;
+        PoseWithOffset(c.transform(), c.center_, p, r);
+        return (p - bodyPos).sqrMagnitude() < 1e-10f;
+    };
+    if (solids.size() == 1 && atBodyFrame(*solids[0])) {
         o->collider = solids[0];
         solids[0]->childIndex_ = -1;
         shape = solids[0]->shape_;
@@ -825,11 +834,17 @@ bool Accept(const Collider* c, LayerMask mask) {
 // query counts triggers, and, for an object of one collider, on a layer of the mask. Rejecting here
 // spares the narrow test against objects the mask would refuse anyway (a ground probe among a
 // crowd); a compound body's colliders are tested one by one once hit.
+// Whether any collider of the object sits on a layer of the mask.
+bool OnMaskLayer(const PhysicsObject& o, LayerMask mask) {
+    if (o.children.empty()) return o.collider && mask.Contains(o.collider->object().layer());
+    return std::any_of(o.children.begin(), o.children.end(),
+                       [&](const Collider* c) { return c && mask.Contains(c->object().layer()); });
+}
+
 bool QueryMeets(btBroadphaseProxy* proxy, bool triggers, LayerMask mask) {
     PhysicsObject* o = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!o || (!triggers && o->trigger)) return false;
-    if (o->children.empty() && o->collider && !mask.Contains(o->collider->object().layer())) return false;
-    return true;
+    return OnMaskLayer(*o, mask);
 }
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
@@ -957,8 +972,7 @@ const std::vector<PhysicsObject*>* PhysicsWorld::Impl::SparseCandidates(LayerMas
     list->sparse = true;
     for (PhysicsObject* o : objects) {
         if (!o->co->getBroadphaseHandle() || (!triggers && o->trigger)) continue;
-        // A compound body's colliders may sit on any layer: always a candidate.
-        if (o->children.empty() && o->collider && !mask.Contains(o->collider->object().layer())) continue;
+        if (!OnMaskLayer(*o, mask)) continue;
         if (list->objects.size() == kMaxDirect) {
             list->sparse = false;
             list->objects.clear();

@@ -247,6 +247,40 @@ TEST(PhysicsWorld, RayOverSparseLayersAmongACrowdSeesEveryChange) {
     EXPECT_EQ(first(LayerMask::Of(kGround)), "Step");
 }
 
+// A body whose one collider sits off its origin, at its centre of mass (a standing character with
+// its capsule raised to the feet), falls and rests like the same body built with the offset in a
+// compound: the object's origin ends at the capsule's foot, on the ground, and rays meet the capsule
+// where it stands. A body whose colliders are all switched off is met by no query.
+TEST(PhysicsWorld, OffsetColliderAtTheCentreOfMassRestsAndIsHitWhereItStands) {
+    test::TestScene scene;
+    SceneObject& ground = scene.Create("Ground");
+    ground.AddComponent<BoxCollider>(Vec3{20, 1, 20}).setCenter({0, -0.5f, 0});
+    for (bool atCentre : {true, false}) {
+        SceneObject& o = scene.Create(atCentre ? "AtCentre" : "Offset");
+        o.transform().setPosition({atCentre ? -2.0f : 2.0f, 1, 0});
+        o.AddComponent<CapsuleCollider>(0.3f, 1.8f).setCenter({0, 0.9f, 0});
+        auto& b = o.AddComponent<RigidBody>();
+        b.setConstraints(kFreezeRotation);
+        if (atCentre) b.setCenterOfMass({0, 0.9f, 0});
+    }
+    SceneObject& off = scene.Create("Off");
+    off.transform().setPosition({0, 0.5f, 3});
+    off.AddComponent<SphereCollider>(0.5f).setEnabled(false);
+    off.AddComponent<RigidBody>().setUseGravity(false);
+    scene.StepSeconds(2.0f);
+    for (const char* name : {"AtCentre", "Offset"}) {
+        const Vec3 p = scene.engine().FindByName(name)->transform().position();
+        EXPECT_NEAR(p.y, 0, 0.03f) << name;
+    }
+    PhysicsWorld& w = PhysicsWorld::Get();
+    auto hit = w.Raycast(Ray({-2, 1.5f, -3}, {0, 0, 1}), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object()->name(), "AtCentre");
+    EXPECT_NEAR(hit->distance, 2.7f, 0.02f);
+    EXPECT_FALSE(w.Raycast(Ray({-2, 2.5f, -3}, {0, 0, 1}), 10));  // above its head
+    EXPECT_FALSE(w.Raycast(Ray({0, 0.5f, 0}, {0, 0, 1}), 10));    // the switched-off sphere
+}
+
 TEST(Colliders, ClosestPointAndSingleRaycast) {
     test::TestScene scene;
     SceneObject& o = scene.Create("Box");
