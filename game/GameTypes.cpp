@@ -48,6 +48,9 @@
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/Leveling_UI_ItemsPanel.h"
 #include "game/leveling/PerksPanel.h"
+// ---- loot: award kinds, reward particles, chest marker ----
+#include "game/loot/LootController.h"
+#include "game/loot/RewardPSCollisionController.h"
 
 using eng::TypeInfo;
 
@@ -85,17 +88,6 @@ void AudioSourceRandomizer::Describe(TypeInfo<AudioSourceRandomizer>& t) {
 
 // ---- effects, loot ----
 void BloodPool::Describe(TypeInfo<BloodPool>& /*t*/) {}
-void LootboxController::Describe(TypeInfo<LootboxController>& /*t*/) {}
-
-void Award::Describe(TypeInfo<Award>& t) {
-    t.Field("prefabAward", &Award::prefabAward);
-    t.Field("stackCount", &Award::stackCount);
-}
-
-void Awards::Describe(TypeInfo<Awards>& t) {
-    t.Field("award", &Awards::award);
-    t.Field("count", &Awards::count);
-}
 
 void RegisterGameTypes() {
     auto& r = eng::TypeRegistry::Global();
@@ -154,4 +146,11 @@ void RegisterGameTypes() {
     r.Add<LevelingCharacter>();
     r.Add<Leveling_UI_ItemsPanel>();
     r.Add<PerksPanel>();
+    // loot: award kinds, reward particles, chest marker
+    r.Add<Coin>();
+    r.Add<Diamond>();
+    r.Add<HealingAward>();
+    r.Add<PartMap>();
+    r.Add<RewardPSCollisionController>();
+    r.Add<LootController>();
 }
