@@ -48,6 +48,12 @@
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/Leveling_UI_ItemsPanel.h"
 #include "game/leveling/PerksPanel.h"
+// ---- weapons and projectiles ----
+#include "game/effects/TimedDestroy.h"
+#include "game/weapons/GenericProjectile.h"
+#include "game/weapons/ProjectilePropogator.h"
+#include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_TargetFinder.h"
 
 using eng::TypeInfo;
 
@@ -154,4 +160,10 @@ void RegisterGameTypes() {
     r.Add<LevelingCharacter>();
     r.Add<Leveling_UI_ItemsPanel>();
     r.Add<PerksPanel>();
+    // weapons and projectiles
+    r.Add<wep_TargetFinder>();
+    r.Add<GenericProjectile>();
+    r.Add<ProjectilePropogator>();
+    r.Add<wep_GenericBulletShooter>();
+    r.Add<TimedDestroy>();
 }
