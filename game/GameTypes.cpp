@@ -51,6 +51,12 @@
 // ---- loot: award kinds, reward particles, chest marker ----
 #include "game/loot/LootController.h"
 #include "game/loot/RewardPSCollisionController.h"
+// ---- weapons and projectiles ----
+#include "game/effects/TimedDestroy.h"
+#include "game/weapons/GenericProjectile.h"
+#include "game/weapons/ProjectilePropogator.h"
+#include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_TargetFinder.h"
 
 using eng::TypeInfo;
 
@@ -153,4 +159,10 @@ void RegisterGameTypes() {
     r.Add<PartMap>();
     r.Add<RewardPSCollisionController>();
     r.Add<LootController>();
+    // weapons and projectiles
+    r.Add<wep_TargetFinder>();
+    r.Add<GenericProjectile>();
+    r.Add<ProjectilePropogator>();
+    r.Add<wep_GenericBulletShooter>();
+    r.Add<TimedDestroy>();
 }

@@ -1,0 +1,14 @@
+#include "game/weapons/ProjectilePropogator.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+void ProjectilePropogator::Describe(eng::TypeInfo<ProjectilePropogator>& t) {
+    t.Field("Speed", &ProjectilePropogator::Speed);
+}
+
+void ProjectilePropogator::OnUpdate() {
+    eng::Transform& t = transform();
+    t.setPosition(t.position() + t.forward() * (Speed * eng::Time::deltaTime()));
+}

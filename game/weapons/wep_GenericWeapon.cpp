@@ -1,0 +1,33 @@
+#include "game/weapons/wep_GenericWeapon.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+
+void wep_GenericWeapon::InitWeapon() {
+    _cDmg = StartContactDamage;
+    _tDmg = StartTickDamage;
+    _projCount = StartProjectileCount;
+    _dirty = true;
+    if (!Owner) Owner = GetComponentInParent<HealthController>();
+}
+
+bool wep_GenericWeapon::CountDown() {
+    _cd -= eng::Time::deltaTime();
+    return _cd <= 0;
+}
+
+bool wep_GenericWeapon::OwnerDead() const {
+    const HealthController* owner = Owner.get();
+    return owner != nullptr && owner->GetHealthPercent() <= 0;
+}
+
+void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile) const {
+    projectile.Owner = Owner;
+    projectile.ContactDamage = _cDmg;
+    projectile.TickDamage = _tDmg;
+}
+
+void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile, int side) const {
+    ArmProjectile(projectile);
+    projectile.team = side;
+}
