@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/scene/Engine.h"
+#include "game/GameTypes.h"
+#include "game/loot/Award.h"
+#include "game/loot/LootboxController.h"
+#include "game/weapons/GenericProjectile.h"
+#include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_TargetFinder.h"
+#include "tests/support/TestScene.h"
+
+namespace {
+
+// Every template and asset the game's weapons and loot ship with reads without a complaint, and
+// each shooter level names its own muzzle and finder and a projectile that deals damage.
+TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
+    eng::test::TestScene scene;
+    RegisterGameTypes();
+    eng::AssetLibrary library;
+    int shooters = 0;
+    for (const char* folder : {"weapons/templates", "loot/templates"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(library.root() / folder)) {
+            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+            eng::TemplateRef t = library.LoadTemplate(path);
+            ASSERT_TRUE(t) << library.lastError().ToString();
+            const auto* shooter = t->root().GetComponent<wep_GenericBulletShooter>();
+            if (shooter == nullptr) continue;
+            ++shooters;
+            EXPECT_TRUE(shooter->MuzzleObject) << path;
+            EXPECT_EQ(shooter->Targetfinder.get(), t->root().GetComponent<wep_TargetFinder>()) << path;
+            ASSERT_TRUE(shooter->ProjectilePrefab) << path;
+            EXPECT_NE(shooter->ProjectilePrefab->root().GetComponent<GenericProjectile>(), nullptr) << path;
+            EXPECT_GT(shooter->StartContactDamage, 0) << path;
+        }
+    }
+    EXPECT_EQ(shooters, 20);
+    for (const char* award : {"loot/Coin.json", "loot/Healing.json"}) {
+        auto a = library.Load<Award>(award);
+        ASSERT_TRUE(a) << library.lastError().ToString();
+        EXPECT_TRUE(a->prefabAward) << award;
+    }
+    EXPECT_NE(library.LoadTemplate("loot/templates/Chest.json")->root().GetComponent<LootboxController>(),
+              nullptr);
+}
+
+}  // namespace
