@@ -48,6 +48,8 @@
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/Leveling_UI_ItemsPanel.h"
 #include "game/leveling/PerksPanel.h"
+// ---- the arena's stand-in weapon ----
+#include "game/ArenaPulse.h"
 
 using eng::TypeInfo;
 
@@ -154,4 +156,6 @@ void RegisterGameTypes() {
     r.Add<LevelingCharacter>();
     r.Add<Leveling_UI_ItemsPanel>();
     r.Add<PerksPanel>();
+    // the arena's stand-in weapon
+    r.Add<arena::ArenaPulse>();
 }
