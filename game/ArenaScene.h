@@ -1,5 +1,5 @@
-// The game's run scene, built in code: the arena ground and rocks, the stickman player with its
-// follow camera, the run HUD and the on-screen joystick.
+// The game's scenes, read from the content folder: the character selection and the arena run.
+// The scene files say everything the scenes hold; only the physics layer table is set here.
 #pragma once
 
 #include <string>
@@ -11,11 +11,16 @@ class Engine;
 namespace arena {
 
 inline constexpr const char* kArenaScene = "DemoScene";
+inline constexpr const char* kSelectScene = "SelectCharacter";
 // The scene a program starts in when it is given no other.
-inline constexpr const char* kStartScene = kArenaScene;
+inline constexpr const char* kStartScene = kSelectScene;
 
-// Registers every scene of the game with the engine. False, with `error` naming what is wrong, when a
-// scene cannot be used.
+// The scene files under the content folder, in registration order.
+inline constexpr const char* kSceneFiles[] = {"scenes/SelectCharacter.json", "scenes/DemoScene.json"};
+
+// Registers every scene of the game with the engine and sets the engine's physics layer table. False,
+// with `error` naming the file and what is wrong in it, when a scene cannot be used; the scenes
+// registered before it stay registered.
 bool RegisterGameScenes(eng::Engine& engine, std::string& error);
 
 }  // namespace arena

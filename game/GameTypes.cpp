@@ -57,6 +57,8 @@
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_TargetFinder.h"
+// ---- the arena's stand-in weapon ----
+#include "game/ArenaPulse.h"
 
 using eng::TypeInfo;
 
@@ -165,4 +167,6 @@ void RegisterGameTypes() {
     r.Add<ProjectilePropogator>();
     r.Add<wep_GenericBulletShooter>();
     r.Add<TimedDestroy>();
+    // the arena's stand-in weapon
+    r.Add<arena::ArenaPulse>();
 }

@@ -3,12 +3,17 @@
 //   {"kind": "animatorController", "name": "Door", "states": [...], ...}
 //   {"kind": "animationClip", "name": "Wave", "length": 1, "tracks": [...]}
 // A controller state's "clip" may name a clip file of the content folder ("anim/Wave.json").
+// A controller built in code is named by its builder instead of states, with no other member:
+//   {"kind": "animatorController", "builder": "StickmanUpperBody"}
+// (StickmanFullBody, StickmanLowerBody, StickmanUpperBody: the shared controllers of
+// StickmanAnimation.h).
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Dismemberment.h"
+#include "engine/anim/StickmanAnimation.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/JsonIO.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -37,6 +42,32 @@ nlohmann::json WithoutKind(const Json& file) {
     return nlohmann::json::parse(body.dump());
 }
 
+// A controller named by its builder; null (with the reader failed) for an unknown builder or a
+// member besides "kind" and "builder".
+ControllerRef BuiltController(JsonReader& values, const Json& file) {
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (it.key() == "kind" || it.key() == "builder") continue;
+        values.PushMember(it.key());
+        values.Fail("a controller named by its builder takes no other member");
+        values.PopMember();
+        return nullptr;
+    }
+    static const std::pair<const char*, StickmanRig> kBuilders[] = {
+        {"StickmanFullBody", StickmanRig::FullBody},
+        {"StickmanLowerBody", StickmanRig::LowerBody},
+        {"StickmanUpperBody", StickmanRig::UpperBody}};
+    const Json& builder = file["builder"];
+    if (builder.is_string())
+        for (const auto& [name, rig] : kBuilders)
+            if (builder.get<std::string>() == name) return StickmanAnimation::Controller(rig);
+    values.PushMember("builder");
+    values.Fail((builder.is_string() ? "unknown controller builder '" + builder.get<std::string>() + "'"
+                                     : "expected a builder name, got " + DescribeJson(builder)) +
+                " (StickmanFullBody, StickmanLowerBody, StickmanUpperBody)");
+    values.PopMember();
+    return nullptr;
+}
+
 }  // namespace
 
 void Describe(EnumInfo<AnimatorUpdateMode>& e) {
@@ -62,6 +93,7 @@ void AnimatorController::Describe(TypeInfo<AnimatorController>& t) {
     t.Property("stateCount", [](const AnimatorController& c) { return static_cast<int>(c.states.size()); });
     t.JsonAsset("animatorController",
                 [](JsonReader& values, const Json& file) -> std::shared_ptr<const AnimatorController> {
+                    if (file.contains("builder")) return BuiltController(values, file);
                     // Clip names ending in .json are clip files under the content folder.
                     // (read by a copy of the reader, so that the anim reader's own error names the
                     // state the clip belongs to and the library's reason replaces its own text).

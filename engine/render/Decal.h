@@ -12,6 +12,9 @@
 
 namespace eng {
 
+template <class T>
+class TypeInfo;
+
 class Decal final : public Component {
 public:
     Color color{0.45f, 0.02f, 0.02f, 0.9f};
@@ -23,6 +26,8 @@ public:
     Decal(const Decal& o)
         : Component(o), color(o.color), size(o.size), heightOffset(o.heightOffset), texture(o.texture) {}
     ~Decal() override { EnabledList<Decal>::Remove(listed_); }
+
+    static void Describe(TypeInfo<Decal>& t);
 
 protected:
     void OnEnable() override { EnabledList<Decal>::Add(this, listed_); }

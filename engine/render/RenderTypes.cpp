@@ -16,6 +16,7 @@
 #include "engine/reflect/JsonIO.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -372,6 +373,13 @@ void Light::Describe(TypeInfo<Light>& t) {
     t.Property("direction", &Light::direction);
 }
 
+void Decal::Describe(TypeInfo<Decal>& t) {
+    t.Field("color", &Decal::color);
+    t.Field("size", &Decal::size);
+    t.Field("heightOffset", &Decal::heightOffset);
+    t.Field("texture", &Decal::texture);
+}
+
 void RegisterRenderTypes(TypeRegistry& r) {
     r.Add<Mesh>();
     r.Add<Material>();
@@ -383,6 +391,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
     r.Add<LineRenderer>();
     r.Add<Camera>();
     r.Add<Light>();
+    r.Add<Decal>();
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StickmanAnimation.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Stickman.h"
 #include "tests/support/TestScene.h"
@@ -141,6 +142,42 @@ TEST(StickmanAnimation, ChestMachineLeavesTheChestRotationToAimingCode) {
     m.chest->SetTrigger("Attack");
     m.Walk(30);
     EXPECT_NEAR(Quat::Angle(chest.localRotation(), aim), 0.0f, 1e-3f);
+}
+
+// Content files name the stickman's controllers by builder and get the shared ones; anything else
+// in such a file is refused with the member named.
+TEST(StickmanAnimation, ControllerFilesNameTheSharedControllersByBuilder) {
+    AssetLibrary library;
+    const struct {
+        const char* builder;
+        StickmanRig rig;
+    } rigs[] = {{"StickmanFullBody", StickmanRig::FullBody},
+                {"StickmanLowerBody", StickmanRig::LowerBody},
+                {"StickmanUpperBody", StickmanRig::UpperBody}};
+    for (const auto& r : rigs) {
+        Json file = {{"kind", "animatorController"}, {"builder", r.builder}};
+        auto c = library.ReadKindAsset(file, *TypeOf<AnimatorController>(), "anim/Rig.json");
+        EXPECT_EQ(c.get(), StickmanAnimation::Controller(r.rig).get()) << r.builder;
+    }
+
+    const struct {
+        Json file;
+        const char* message;
+    } broken[] = {
+        {{{"kind", "animatorController"}, {"builder", "StickmanTail"}},
+         "file 'anim/Rig.json', field 'builder': unknown controller builder 'StickmanTail' "
+         "(StickmanFullBody, "
+         "StickmanLowerBody, StickmanUpperBody)"},
+        {{{"kind", "animatorController"}, {"builder", 3}},
+         "file 'anim/Rig.json', field 'builder': expected a builder name, got an integer (StickmanFullBody, "
+         "StickmanLowerBody, StickmanUpperBody)"},
+        {{{"kind", "animatorController"}, {"builder", "StickmanFullBody"}, {"states", Json::array()}},
+         "file 'anim/Rig.json', field 'states': a controller named by its builder takes no other member"},
+    };
+    for (const auto& b : broken) {
+        EXPECT_FALSE(library.ReadKindAsset(b.file, *TypeOf<AnimatorController>(), "anim/Rig.json"));
+        EXPECT_EQ(library.lastError().ToString(), b.message);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "game/ArenaPulse.h"
+
+#include <algorithm>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Decal.h"
+#include "engine/scene/Time.h"
+#include "game/enemies/EnemyController.h"
+#include "game/player/PlayerController.h"
+#include "game/run/HealthController.h"
+
+namespace arena {
+
+using namespace eng;
+
+namespace {
+constexpr float kFlashTime = 0.3f;
+}
+
+void ArenaPulse::Describe(TypeInfo<ArenaPulse>& t) {
+    t.Field("period", &ArenaPulse::period);
+    t.Field("radius", &ArenaPulse::radius);
+    t.Field("damage", &ArenaPulse::damage);
+    t.Field("ring", &ArenaPulse::ring);
+}
+
+void ArenaPulse::OnFirstFrame() {
+    carrier_ = object().GetComponentInParent<PlayerController>();
+    if (Transform* r = ring.get()) r->object().SetActive(false);
+    StartSequence(Beat());
+}
+
+Sequence ArenaPulse::Beat() {
+    for (;;) {
+        co_await Wait::Seconds(std::max(period, 0.05f));
+        const PlayerController* c = carrier_.get();
+        if (c != nullptr && !c->IsAlive()) continue;
+        Strike();
+    }
+}
+
+void ArenaPulse::Strike() {
+    const Vec3 p = transform().position();
+    const float r2 = radius * radius;
+    // Collect first: a kill takes the enemy out of the registry being walked.
+    struck_.clear();
+    for (const EnemyController* e : EnemyController::enemies) {
+        const Vec3 q = e->transform().position();
+        const float dx = q.x - p.x, dz = q.z - p.z;
+        if (dx * dx + dz * dz <= r2) struck_.push_back(e->healthController);
+    }
+    for (auto& h : struck_)
+        if (HealthController* hc = h.get()) hc->ChangeHP(-damage);
+    if (Transform* r = ring.get()) {
+        r->object().SetActive(true);
+        flash_ = kFlashTime;
+    }
+}
+
+void ArenaPulse::OnUpdate() {
+    if (flash_ <= 0) return;
+    flash_ -= Time::deltaTime();
+    Transform* r = ring.get();
+    if (r == nullptr) return;
+    if (flash_ <= 0) {
+        r->object().SetActive(false);
+        return;
+    }
+    if (auto* d = r->object().GetComponent<Decal>()) {
+        const float t = 1 - flash_ / kFlashTime;  // 0 at the pulse, 1 at its end
+        d->size = radius * 2 * (0.55f + 0.45f * t);
+        d->color.a = 0.75f * (1 - t);
+    }
+}
+
+}  // namespace arena

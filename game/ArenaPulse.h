@@ -1,0 +1,49 @@
+// The arena's stand-in weapon: it hurts every living enemy within `radius` of its carrier every
+// `period` seconds of game time and flashes a ring on the ground. It does nothing while its carrier
+// is dead. The catalogue's item levels carry it until the shooting weapons take its place.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Sequence.h"
+
+namespace eng {
+class Transform;
+template <class T>
+class TypeInfo;
+}  // namespace eng
+
+class HealthController;
+class PlayerController;
+
+namespace arena {
+
+class ArenaPulse final : public eng::Component {
+public:
+    float period = 1.5f;
+    float radius = 3;
+    float damage = 10;
+    eng::Handle<eng::Transform> ring;  // a flat disc shown for a moment at each pulse
+
+    ArenaPulse() = default;
+    ArenaPulse(const ArenaPulse& o)
+        : Component(o), period(o.period), radius(o.radius), damage(o.damage), ring(o.ring) {}
+
+    static void Describe(eng::TypeInfo<ArenaPulse>& t);
+
+protected:
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+
+private:
+    eng::Sequence Beat();
+    void Strike();
+
+    eng::Handle<PlayerController> carrier_;
+    std::vector<eng::Handle<HealthController>> struck_;  // reused between pulses
+    float flash_ = 0;
+};
+
+}  // namespace arena
