@@ -12,8 +12,9 @@ constexpr int kGroundLayer = 9;
 constexpr int kPlayerLayer = 10;
 constexpr int kLootLayer = 11;
 constexpr int kEnemyLayer = 12;
+constexpr int kProjectileLayer = 13;
 
-// The arena's physics layer table: loot touches only the player.
+// The arena's physics layer table: loot touches only the player, the player's rounds only enemies.
 void SetUpLayers(eng::PhysicsWorld& world);
 
 }  // namespace arena

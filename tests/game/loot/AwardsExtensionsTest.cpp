@@ -29,7 +29,7 @@ std::string Show(const AwardsList& list) {
              : dynamic_cast<const Coin*>(w) ? "Coin"
              : w == diamond.get()           ? "Diamond"
                                             : "Healing";
-        s += " " + std::to_string(a ? a->count : 0);
+        s.append(1, ' ').append(std::to_string(a ? a->count : 0));
     }
     return s;
 }

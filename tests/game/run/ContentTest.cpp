@@ -29,9 +29,11 @@
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/UI_MainManager.h"
+#include "game/loot/LootboxController.h"
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
+#include "game/weapons/wep_GenericBulletShooter.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
@@ -110,7 +112,8 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
     EXPECT_EQ(run->player->object().layer(), 10);
     EXPECT_EQ(run->cameraController.get(),
               engine().FindByName("CameraRig")->GetComponent<CameraController>());
-    EXPECT_FALSE(run->lootboxPrefab);
+    ASSERT_TRUE(run->lootboxPrefab);
+    EXPECT_NE(run->lootboxPrefab->root().GetComponent<LootboxController>(), nullptr);
     EXPECT_NE(Camera::main(), nullptr);
     EXPECT_NE(engine().FindByName("Knob")->GetComponent<JoystickController>(), nullptr);
     const UI_MainManager* hud = UI_MainManager::Instance.get();
@@ -141,10 +144,13 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
     EXPECT_GE(perSecond(600), 30.0f);
 }
 
+// Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
+// damage per second of cooldown.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
     ASSERT_TRUE(catalogue) << library.lastError().ToString();
     EXPECT_GE(catalogue->CraftingReceipts.size(), 2u);
+    int shooters = 0;
     for (const auto* items : {&catalogue->Weapons, &catalogue->Artifacts}) {
         ASSERT_GE(items->size(), 3u);
         for (const CharacterItem& item : *items) {
@@ -153,7 +159,16 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
             for (const ItemLevel& level : item.Levels) {
                 ASSERT_TRUE(level.ItemPrefab) << item.Name;
                 EXPECT_TRUE(level.ItemLevelSprite) << item.Name;
-                const auto* pulse = level.ItemPrefab->root().GetComponent<arena::ArenaPulse>();
+                const eng::SceneObject& root = level.ItemPrefab->root();
+                if (const auto* gun = root.GetComponent<wep_GenericBulletShooter>()) {
+                    const float perSecond = gun->StartContactDamage *
+                                            static_cast<float>(gun->StartProjectileCount) / gun->Cooldown;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    shooters += &level == &item.Levels.front() ? 1 : 0;
+                    continue;
+                }
+                const auto* pulse = root.GetComponent<arena::ArenaPulse>();
                 ASSERT_NE(pulse, nullptr) << item.Name;
                 EXPECT_GT(pulse->radius, radius) << item.Name;
                 EXPECT_GT(pulse->damage, damage) << item.Name;
@@ -162,6 +177,7 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
             }
         }
     }
+    EXPECT_GE(shooters, 3);
 }
 
 TEST_F(Content, TheSelectionScreensButtonStartsARun) {
