@@ -9,6 +9,13 @@ void SetUpLayers(eng::PhysicsWorld& world) {
         if (layer != kPlayerLayer) world.SetLayerCollision(kLootLayer, layer, false);
         if (layer != kEnemyLayer) world.SetLayerCollision(kProjectileLayer, layer, false);
     }
+    // Gems lie by the thousand under the crowd and only the player picks them up.
+    world.setPickupLayers(eng::LayerMask::Of(kLootLayer));
+    // A crowd of upright bodies on flat ground: nothing is stacked, so a few solver passes do, and
+    // new pairs are found once per step rather than on every move.
+    world.setSolverIterations(4);
+    world.setSplitImpulse(false);
+    world.setDeferredBroadphase(true);
 }
 
 }  // namespace arena

@@ -14,7 +14,8 @@ constexpr int kLootLayer = 11;
 constexpr int kEnemyLayer = 12;
 constexpr int kProjectileLayer = 13;
 
-// The arena's physics layer table: loot touches only the player, the player's rounds only enemies.
+// The arena's physics layer table: loot touches only the player (and its triggers are pickups, kept
+// out of the broadphase), the player's rounds only enemies.
 void SetUpLayers(eng::PhysicsWorld& world);
 
 }  // namespace arena

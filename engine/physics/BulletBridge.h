@@ -54,6 +54,7 @@ struct PhysicsObject {
     bool ignoreStatic = false;
     bool detect = true;
     bool hasIgnores = false;
+    bool pickup = false;  // a static trigger kept out of the broadphase (PhysicsSettings::pickupLayers)
     bool isBody() const { return co && co->getInternalType() == btCollisionObject::CO_RIGID_BODY && body; }
 
     Collider* ColliderAt(int childIndex) const {

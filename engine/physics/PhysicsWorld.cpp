@@ -38,6 +38,11 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsObject* a = ObjectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const PhysicsObject* b = ObjectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
+        return Meet(a, b);
+    }
+
+    // Whether two of the world's objects on colliding layers may touch.
+    static bool Meet(const PhysicsObject* a, const PhysicsObject* b) {
         if (!a->body && !b->body) return false;
         if (a->body == b->body) return false;
         if (!a->detect || !b->detect) return false;
@@ -165,26 +170,37 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsObject* o) {
     int group = static_cast<int>(1u << layer);
     int mask = static_cast<int>(MaskOf(layer));
     ++membership;
+    if (o->kind == PhysicsObject::kStatic && o->trigger && !o->body &&
+        owner.settings_.pickupLayers.Contains(layer)) {
+        o->pickup = true;
+        pickups.push_back(o);
+        return;
+    }
     if (o->isBody())
         world.addRigidBody(static_cast<btRigidBody*>(o->co), group, mask);
     else
         world.addCollisionObject(o->co, group, mask);
 }
 
-void PhysicsWorld::Impl::ReAdd(PhysicsObject* o) {
-    if (o->isBody())
+void PhysicsWorld::Impl::Unlist(PhysicsObject* o) {
+    if (o->pickup) {
+        o->pickup = false;
+        pickups.erase(std::find(pickups.begin(), pickups.end(), o));
+    } else if (o->isBody()) {
         world.removeRigidBody(static_cast<btRigidBody*>(o->co));
-    else
+    } else {
         world.removeCollisionObject(o->co);
+    }
+}
+
+void PhysicsWorld::Impl::ReAdd(PhysicsObject* o) {
+    Unlist(o);
     AddToWorld(o);
 }
 
 void PhysicsWorld::Impl::RemoveObject(PhysicsObject* o) {
     ++membership;
-    if (o->isBody())
-        world.removeRigidBody(static_cast<btRigidBody*>(o->co));
-    else
-        world.removeCollisionObject(o->co);
+    Unlist(o);
     uint32_t i = o->index;
     objects[i] = objects.back();
     objects[i]->index = i;
@@ -489,7 +505,9 @@ void PhysicsWorld::Impl::Sync(bool forQueries) {
             o->co->setWorldTransform(ToBt(cp, cr));
             o->co->setInterpolationWorldTransform(o->co->getWorldTransform());
             // Static geometry is never refreshed by a step; the rest is, unless a query comes first.
-            if (o->kind == PhysicsObject::kStatic || forQueries) world.updateSingleAabb(o->co);
+            // Pickups have no broadphase bounds: they are measured when tested.
+            if (!o->pickup && (o->kind == PhysicsObject::kStatic || forQueries))
+                world.updateSingleAabb(o->co);
         }
     }
 }
@@ -536,6 +554,36 @@ bool Collider::HasListeners(uint16_t hooks) const {
     if (ListenedHooks(object(), listeners_[0]) & hooks) return true;
     RigidBody* b = object_ ? object_->body : nullptr;
     return b && &b->object() != &object() && (ListenedHooks(b->object(), listeners_[1]) & hooks);
+}
+
+namespace {
+
+// The first touching point of a body against one pickup: which of the body's colliders touches.
+struct PickupContact final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* body = nullptr;
+    int childIndex = -2;  // -2: no touch
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper*, int, int index1) override {
+        if (cp.getDistance() > 0.0f || childIndex != -2) return 0;
+        childIndex = w0->getCollisionObject() == body ? index0 : index1;
+        return 0;
+    }
+};
+
+}  // namespace
+
+const std::vector<PhysicsObject*>& PhysicsWorld::Impl::PickupToucherList() {
+    const uint64_t layers = SceneObject::layerChanges();
+    auto& list = pickupTouchers;
+    if (list.membership == membership && list.layerChanges == layers) return list.bodies;
+    list.membership = membership;
+    list.layerChanges = layers;
+    list.bodies.clear();
+    const uint32_t pickupLayers = owner.settings_.pickupLayers.bits;
+    for (PhysicsObject* o : objects)
+        if (o->body && !o->pickup && o->co->getBroadphaseHandle() && (MaskOf(o->layer) & pickupLayers))
+            list.bodies.push_back(o);
+    return list.bodies;
 }
 
 void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
@@ -590,6 +638,53 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
             cp.normal = FromBt(mp.m_normalWorldOnB) * sign;
             cp.separation = mp.getDistance();
             e.impulseOnA += cp.normal * mp.getAppliedImpulse();
+        }
+    }
+    if (!pickups.empty()) {
+        // Pickups out of the broadphase: bounds first, then the exact test, per body that may touch them.
+        PickupContact found;
+        for (PhysicsObject* b : PickupToucherList()) {
+            const uint32_t touchable = MaskOf(b->layer);
+            btVector3 bMin, bMax;
+            b->co->getCollisionShape()->getAabb(b->co->getWorldTransform(), bMin, bMax);
+            for (PhysicsObject* t : pickups) {
+                if (!(touchable & (1u << t->layer)) || !PairFilter::Meet(b, t)) continue;
+                btVector3 tMin, tMax;
+                t->co->getCollisionShape()->getAabb(t->co->getWorldTransform(), tMin, tMax);
+                if (!TestAabbAgainstAabb2(bMin, bMax, tMin, tMax)) continue;
+                found.body = b->co;
+                found.childIndex = -2;
+                world.contactPairTest(b->co, t->co, found);
+                if (found.childIndex == -2) continue;
+                Collider* cb = b->ColliderAt(found.childIndex);
+                Collider* ct = t->collider;
+                if (!cb || !ct ||
+                    (!cb->HasListeners(Component::kTriggerHooks) &&
+                     !ct->HasListeners(Component::kTriggerHooks)))
+                    continue;
+                Collider* ca = cb;
+                Collider* cc = ct;
+                if (ca->serial_ > cc->serial_) std::swap(ca, cc);
+                const uint64_t key = (static_cast<uint64_t>(ca->serial_) << 32) | cc->serial_;
+                bool created = false;
+                ContactPair& pair = pairs.FindOrAdd(key, created);
+                if (created) {
+                    pair.a = ca;
+                    pair.b = cc;
+                    pair.serialA = ca->serial_;
+                    pair.serialB = cc->serial_;
+                    pair.trigger = true;
+                } else if (pair.lastStep == step) {
+                    continue;
+                }
+                pair.lastStep = step;
+                Event& e = push(triggerEvents, triggerCount);
+                e.kind = created ? kEnter : kStay;
+                e.a = ca;
+                e.b = cc;
+                e.pointCount = 0;
+                e.impulseOnA = {};
+            }
         }
     }
     // Pairs not seen this step ended; pairs whose collider left the world end silently.
@@ -748,6 +843,14 @@ void PhysicsWorld::setDeferredBroadphase(bool on) {
     impl_->broadphase.m_deferedcollide = on;
 }
 
+void PhysicsWorld::setPickupLayers(LayerMask layers) {
+    if (settings_.pickupLayers == layers) return;
+    settings_.pickupLayers = layers;
+    impl_->Flush();
+    for (PhysicsObject* o : impl_->objects)
+        if (o->kind == PhysicsObject::kStatic && o->trigger && !o->body) impl_->ReAdd(o);
+}
+
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         Log::Errorf("Physics layer collision: layers must be 0-31 (got %d and %d)", a, b);
@@ -761,6 +864,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    impl_->pickupTouchers.membership = ~0ull;  // who may touch pickups can change
     // Objects on these layers need new broadphase filters.
     for (PhysicsObject* o : impl_->objects)
         if (o->layer == a || o->layer == b) impl_->ReAdd(o);
@@ -951,6 +1055,30 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+
+// A ray or a sweep against one object outside the broadphase (a pickup), through the same callback.
+void RayAgainst(PhysicsObject& o, const btVector3& from, const btVector3& to,
+                btCollisionWorld::RayResultCallback& cb) {
+    btVector3 lo, hi;
+    o.co->getCollisionShape()->getAabb(o.co->getWorldTransform(), lo, hi);
+    btScalar param = cb.m_closestHitFraction;
+    btVector3 normal;
+    if (!btRayAabb(from, to, lo, hi, param, normal)) return;
+    const btTransform fromT(btQuaternion::getIdentity(), from);
+    const btTransform toT(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(fromT, toT, o.co, o.co->getCollisionShape(), o.co->getWorldTransform(),
+                                    cb);
+}
+
+void SweepAgainst(PhysicsObject& o, const btConvexShape& shape, const btTransform& from,
+                  const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
+    btCollisionWorld::objectQuerySingle(&shape, from, to, o.co, o.co->getCollisionShape(),
+                                        o.co->getWorldTransform(), cb, 0.0f);
+}
+
+}  // namespace
+
 const std::vector<PhysicsObject*>* PhysicsWorld::Impl::SparseCandidates(LayerMask mask, bool triggers) {
     constexpr size_t kMaxDirect = 48;  // beyond this the broadphase walk wins
     const uint64_t layers = SceneObject::layerChanges();
@@ -1006,6 +1134,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     } else {
         impl_->world.rayTest(from, to, cb);
     }
+    impl_->ForPickups(mask, cb.triggers, [&](PhysicsObject* o) { RayAgainst(*o, from, to, cb); });
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     RaycastHit h;
     h.collider = cb.collider;
@@ -1031,6 +1160,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float
     cb.length = len;
     cb.backOff = kRayBackOff;
     impl_->world.rayTest(cb.from, cb.to, cb);
+    impl_->ForPickups(mask, cb.triggers, [&](PhysicsObject* o) { RayAgainst(*o, cb.from, cb.to, cb); });
     return static_cast<int>(out.size());
 }
 
@@ -1043,6 +1173,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Ray& ray, float radius,
     btTransform from = ToBt(ray.origin, Quat{}), to = ToBt(ray.origin + ray.direction * len, Quat{});
     ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask, impl_->HitTriggers(triggers));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
+    impl_->ForPickups(mask, cb.triggers, [&](PhysicsObject* o) { SweepAgainst(*o, sphere, from, to, cb); });
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     RaycastHit h;
     h.collider = cb.collider;
@@ -1065,8 +1196,9 @@ int PhysicsWorld::SphereCastAll(const Ray& ray, float radius, std::vector<Raycas
     cb.triggers = impl_->HitTriggers(triggers);
     cb.out = &out;
     cb.length = len;
-    impl_->world.convexSweepTest(&sphere, ToBt(ray.origin, Quat{}),
-                                 ToBt(ray.origin + ray.direction * len, Quat{}), cb);
+    const btTransform from = ToBt(ray.origin, Quat{}), to = ToBt(ray.origin + ray.direction * len, Quat{});
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    impl_->ForPickups(mask, cb.triggers, [&](PhysicsObject* o) { SweepAgainst(*o, sphere, from, to, cb); });
     return static_cast<int>(out.size());
 }
 
@@ -1083,6 +1215,7 @@ int OverlapWith(PhysicsWorld::Impl& m, btCollisionShape& shape, const btTransfor
     cb.probe = &probe;
     cb.out = &out;
     m.world.contactTest(&probe, cb);
+    m.ForPickups(mask, triggers, [&](PhysicsObject* o) { m.world.contactPairTest(&probe, o->co, cb); });
     return static_cast<int>(out.size());
 }
 }  // namespace

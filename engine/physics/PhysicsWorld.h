@@ -54,6 +54,12 @@ struct PhysicsSettings {
     bool deferredBroadphase = false;
     // What casts with TriggerOption::UseGlobal do with triggers.
     bool queriesHitTriggers = true;
+    // Pickup layers: static triggers (colliders without a body) on these layers stay out of the
+    // broadphase. Each step they are matched against the bodies whose layers collide with theirs,
+    // and queries test them one by one. Meant for many small triggers that few bodies can touch
+    // (gems only the player collects): thousands of them then cost nothing to a crowd moving over
+    // them. Events and query results are the same as for any other trigger.
+    LayerMask pickupLayers{};
     bool autoSimulation = true;
 };
 
@@ -79,6 +85,7 @@ public:
     void setSplitImpulse(bool on);
     void setDeferredBroadphase(bool on);
     void setQueriesHitTriggers(bool on) { settings_.queriesHitTriggers = on; }
+    void setPickupLayers(LayerMask layers);
     bool autoSimulation() const { return settings_.autoSimulation; }
     void setAutoSimulation(bool on) { settings_.autoSimulation = on; }
 

@@ -33,6 +33,8 @@ struct PhysicsWorld::Impl {
     void DetachCollider(Collider& c);
     void RemoveObject(PhysicsObject* o);
     void AddToWorld(PhysicsObject* o);
+    // Takes the object out of the broadphase, or out of the pickup list.
+    void Unlist(PhysicsObject* o);
     void ReAdd(PhysicsObject* o);
     void Register(PhysicsObject* o);
     void RemoveJointConstraints(RigidBody& b);
@@ -47,6 +49,8 @@ struct PhysicsWorld::Impl {
     void Sync(bool forQueries = false);
     void WriteBack();
     void ScanContacts(uint64_t step);
+    // The bodies that may touch pickups, rebuilt after membership or layer changes.
+    const std::vector<PhysicsObject*>& PickupToucherList();
     void Deliver();
     void CheckJoints();
 
@@ -72,6 +76,12 @@ struct PhysicsWorld::Impl {
 
     uint32_t layerMasks[32];
     std::vector<PhysicsObject*> objects;  // owned
+    std::vector<PhysicsObject*> pickups;  // static triggers out of the broadphase (not owned here)
+    struct {
+        uint64_t membership = ~0ull;
+        uint64_t layerChanges = ~0ull;
+        std::vector<PhysicsObject*> bodies;
+    } pickupTouchers;
     std::vector<Handle<Collider>> pendingColliders;
     std::vector<Handle<RigidBody>> pendingBodies;
     std::vector<Handle<Joint>> pendingJoints;
@@ -93,6 +103,14 @@ struct PhysicsWorld::Impl {
     SparseList sparseLists[4];
     int nextSparseList = 0;
     int ignoreCount = 0;
+
+    // Calls fn(o) for every pickup a query over `mask` may meet.
+    template <class Fn>
+    void ForPickups(LayerMask mask, bool triggers, Fn&& fn) {
+        if (!triggers || !(mask.bits & owner.settings_.pickupLayers.bits)) return;
+        for (PhysicsObject* o : pickups)
+            if (mask.Contains(o->layer)) fn(o);
+    }
 
     // Contact events.
     enum EventKind : uint8_t { kEnter, kStay, kExit };

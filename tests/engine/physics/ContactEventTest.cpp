@@ -200,5 +200,80 @@ TEST(PhysicsWorldRules, RebuildsKeepTouchesAndTeleportsReachQueriesAndJoints) {
     EXPECT_NEAR(ball.transform().position().y, 5.0f, 0.05f);
 }
 
+// Pickups (static triggers on the world's pickup layers, kept out of the broadphase) behave like any
+// other trigger: a body walking through a row of them hears the same enters, stays and exits, in the
+// same order, as with the setting off; bodies on layers that do not meet them hear nothing; switching
+// one off and on ends and starts its touch; queries that count triggers still find them.
+TEST(PhysicsPickups, BehaveLikeOrdinaryTriggersForEventsAndQueries) {
+    constexpr int kPickup = 11, kWalker = 10, kOther = 12;
+    struct Run {
+        std::string walker, other, pickups;
+        int stays = 0;
+        bool ray = false, rayWithout = false, overlap = false, sweep = false;
+    };
+    auto play = [&](bool pickupLayers) {
+        TestScene scene;
+        PhysicsWorld& w = PhysicsWorld::Get();
+        w.setGravity({0, 0, 0});
+        for (int l = 0; l < 32; ++l)
+            if (l != kWalker) w.SetLayerCollision(kPickup, l, false);
+        w.SetLayerCollision(kWalker, kOther, false);
+        if (pickupLayers) w.setPickupLayers(LayerMask::Of(kPickup));
+        std::vector<SceneObject*> gems;
+        EventLog* gemLog = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& g = scene.Create("Gem" + std::to_string(i));
+            g.setLayer(kPickup);
+            g.transform().setPosition({0, 0, 2.0f + 2.0f * static_cast<float>(i)});
+            g.AddComponent<SphereCollider>(0.4f).setTrigger(true);
+            if (i == 1) gemLog = &g.AddComponent<EventLog>();
+            gems.push_back(&g);
+        }
+        auto mover = [&](const char* name, int layer, float x) -> EventLog& {
+            RigidBody& b = Ball(scene, {x, 0, 0}, 0.3f, name);
+            b.object().setLayer(layer);
+            b.setVelocity({0, 0, 4});
+            return b.object().AddComponent<EventLog>();
+        };
+        EventLog& walker = mover("Walker", kWalker, 0);
+        EventLog& other = mover("Other", kOther, 0.2f);
+        scene.StepSeconds(1.45f);
+        gems[2]->GetComponent<SphereCollider>()->setEnabled(false);  // the walker is inside it now
+        scene.StepSeconds(0.1f);
+        gems[2]->GetComponent<SphereCollider>()->setEnabled(true);
+        scene.StepSeconds(1.0f);
+        Run r;
+        r.walker = walker.calls;
+        r.other = other.calls;
+        r.pickups = gemLog->calls;
+        r.stays = walker.stays;
+        auto hit = w.Raycast(Ray({0, 0, 0}, {0, 0, 1}), 10, LayerMask::Of(kPickup), TriggerOption::Collide);
+        r.ray = hit && hit->object() == gems[0];
+        r.rayWithout = w.Raycast(Ray({0, 0, 0}, {0, 0, 1}), 10, LayerMask::Of(kPickup), TriggerOption::Ignore)
+                           .has_value();
+        std::vector<Collider*> found;
+        r.overlap = w.OverlapSphere({0, 0, 4}, 0.2f, found, LayerMask::All(), TriggerOption::Collide) == 1 &&
+                    &found[0]->object() == gems[1];
+        auto swept =
+            w.SphereCast(Ray({0, 0, 0}, {0, 0, 1}), 0.1f, 10, LayerMask::Of(kPickup), TriggerOption::Collide);
+        r.sweep = swept && swept->object() == gems[0];
+        return r;
+    };
+    const Run plain = play(false);
+    const Run pickups = play(true);
+    // Switched off while touched, Gem2 leaves without an exit; switched on again, it is met anew.
+    EXPECT_EQ(plain.walker,
+              "TEnter:Gem0 TExit:Gem0 TEnter:Gem1 TExit:Gem1 TEnter:Gem2 TEnter:Gem2 TExit:Gem2 ");
+    EXPECT_EQ(pickups.walker, plain.walker);
+    EXPECT_EQ(pickups.stays, plain.stays);
+    EXPECT_EQ(pickups.pickups, plain.pickups);
+    EXPECT_EQ(pickups.pickups, "TEnter:Walker TExit:Walker ");
+    EXPECT_EQ(pickups.other, "");
+    EXPECT_TRUE(pickups.ray && plain.ray);
+    EXPECT_FALSE(pickups.rayWithout || plain.rayWithout);
+    EXPECT_TRUE(pickups.overlap && plain.overlap);
+    EXPECT_TRUE(pickups.sweep && plain.sweep);
+}
+
 }  // namespace
 }  // namespace eng::test
