@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
@@ -33,7 +34,9 @@ constexpr float kConfirmWait = 1.0f;   // seconds on the selection screen before
 constexpr float kSearchEvery = 0.5f;   // how often the selection screen is looked for
 constexpr size_t kMaxEnemies = 1024;   // enemies weighed per frame (the nearest come first in practice)
 constexpr int kDirections = 16;
-constexpr float kArenaRadius = 45;     // past this distance from the middle the bot walks back
+constexpr float kArenaRadius = 30;     // past this distance from the middle the bot walks back
+constexpr float kLookAhead = 3;        // how far ahead rocks are seen, metres
+constexpr float kStuckCheck = 0.5f;    // game seconds between checks that the walk gets anywhere
 
 struct Bot {
     Handle<LevelManager> run;  // the run the state below belongs to
@@ -51,6 +54,10 @@ struct Bot {
     Handle<Button> confirm;
     int choice = 0;
     Vec2 lastDir{0, 1};
+    Vec2 checkedAt;          // the player's position at the last progress check
+    float nextCheck = 0;     // game time of the next progress check
+    float escapeUntil = -1;  // game time until which the walk sidesteps an obstacle
+    Vec2 escapeDir;
     uint32_t rng = 0x2545F491u;
     std::array<Vec2, kMaxEnemies> enemies{};
 };
@@ -147,9 +154,21 @@ float Density(const Bot& b, size_t count, Vec2 q) {
 }
 
 // Where to walk, as a joystick direction (screen right is world +x, screen up world +z).
-Vec2 SteerDirection(Bot& b, const PlayerController& player) {
+Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles) {
     const Vec3 p3 = player.transform().position();
     const Vec2 p{p3.x, p3.z};
+    const float t = Time::time();
+    // Held against something (a rock, a wall of enemies) and going nowhere: step aside for a moment.
+    if (t >= b.nextCheck) {
+        const Vec2 moved = p - b.checkedAt;
+        if (b.nextCheck > 0 && moved.x * moved.x + moved.y * moved.y < 0.5f * 0.5f && t >= b.escapeUntil) {
+            const float side = Draw(b, 0, 1) < 0.5f ? 1.0f : -1.0f;
+            b.escapeDir = Vec2{-b.lastDir.y * side, b.lastDir.x * side} * 0.8f - b.lastDir * 0.6f;
+            b.escapeUntil = t + 0.8f;
+        }
+        b.checkedAt = p;
+        b.nextCheck = t + kStuckCheck;
+    }
     size_t count = 0;
     for (const EnemyController* e : EnemyController::enemies) {
         if (count == kMaxEnemies) break;
@@ -187,10 +206,14 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player) {
             const float along = d.x * toGem.x + d.y * toGem.y;
             score -= (0.25f + here) * 0.5f * along / (1.0f + 0.15f * gemDistance);
         }
+        // Rocks ahead block the walk.
+        if (auto hit = PhysicsWorld::Get().Raycast(Vec3{p.x, 0.6f, p.y}, Vec3{d.x, 0, d.y}, kLookAhead, obstacles))
+            score += 1.5f * (1.0f - hit->distance / kLookAhead);
+        if (t < b.escapeUntil) score -= 0.5f * (d.x * b.escapeDir.x + d.y * b.escapeDir.y);
         const Vec2 ahead = p + d * 5.0f;
         const float aheadOut = std::sqrt(ahead.x * ahead.x + ahead.y * ahead.y);
-        if (aheadOut > kArenaRadius) score += 0.05f * (aheadOut - kArenaRadius);
-        if (out > kArenaRadius) score -= 0.1f * (d.x * -p.x + d.y * -p.y) / out;
+        if (aheadOut > kArenaRadius) score += 0.03f * (aheadOut - kArenaRadius);
+        if (out > kArenaRadius) score -= 0.01f * (out - kArenaRadius) * (d.x * -p.x + d.y * -p.y) / out;
         // Keep to the walk: a small cost for turning away from the last direction.
         score += 0.02f * (1.0f - (d.x * b.lastDir.x + d.y * b.lastDir.y));
         if (score < bestScore) {
@@ -228,6 +251,8 @@ void PlayArena(Engine& engine) {
         b.stick = run != nullptr ? engine.FindFirst<JoystickController>() : nullptr;
         b.offerSeen = b.finalSeen = b.selectSeen = -1;
         b.lastDir = {0, 1};
+        b.nextCheck = 0;
+        b.escapeUntil = -1;
     }
 
     if (run == nullptr) {
@@ -295,7 +320,7 @@ void PlayArena(Engine& engine) {
     Vec3 corners[4];
     stick->rect_JoystickCircle->GetWorldCorners(corners);
     const float radius = (corners[2].y - corners[0].y) * 0.5f;
-    const Vec2 dir = SteerDirection(b, *player);
+    const Vec2 dir = SteerDirection(b, *player, run->terrainLayerMask);
     input.TouchMove(kStickFinger, b.stickCentre + dir * radius * 0.8f);
 }
 

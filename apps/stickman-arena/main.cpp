@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
         out["runs"] = f.runs;
         out["deaths"] = f.deaths;
         out["final_window_shown"] = f.finalWindowsShown > 0;
+        const LevelManager* run = LevelManager::Instance.get();
+        out["run_has_chests"] = run != nullptr && static_cast<bool>(run->lootboxPrefab);
         out["player_seen"] = f.playerSeen;
         out["player_x"] = std::round(f.playerPosition.x * 1000.0) / 1000.0;
         out["player_z"] = std::round(f.playerPosition.z * 1000.0) / 1000.0;
