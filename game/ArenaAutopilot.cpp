@@ -28,22 +28,22 @@ namespace {
 
 constexpr int kStickFinger = 7;
 constexpr int kTapFinger = 8;
-constexpr float kOfferLook = 0.4f;     // seconds a level-up's cards are looked at before a press
-constexpr float kRestartWait = 3.0f;   // seconds on the end-of-run window before pressing restart
-constexpr float kConfirmWait = 1.0f;   // seconds on the selection screen before confirming
-constexpr float kSearchEvery = 0.5f;   // how often the selection screen is looked for
-constexpr size_t kMaxEnemies = 1024;   // enemies weighed per frame (the nearest come first in practice)
+constexpr float kOfferLook = 0.4f;    // seconds a level-up's cards are looked at before a press
+constexpr float kRestartWait = 3.0f;  // seconds on the end-of-run window before pressing restart
+constexpr float kConfirmWait = 1.0f;  // seconds on the selection screen before confirming
+constexpr float kSearchEvery = 0.5f;  // how often the selection screen is looked for
+constexpr size_t kMaxEnemies = 1024;  // enemies weighed per frame (the nearest come first in practice)
 constexpr int kDirections = 16;
-constexpr float kArenaRadius = 30;     // past this distance from the middle the bot walks back
-constexpr float kLookAhead = 3;        // how far ahead rocks are seen, metres
-constexpr float kStuckCheck = 0.5f;    // game seconds between checks that the walk gets anywhere
+constexpr float kArenaRadius = 30;   // past this distance from the middle the bot walks back
+constexpr float kLookAhead = 3;      // how far ahead rocks are seen, metres
+constexpr float kStuckCheck = 0.5f;  // game seconds between checks that the walk gets anywhere
 
 struct Bot {
     Handle<LevelManager> run;  // the run the state below belongs to
     Handle<JoystickController> stick;
     bool stickDown = false;
     Vec2 stickCentre;
-    float nextLift = 6;    // unscaled time of the next short lift of the finger
+    float nextLift = 6;  // unscaled time of the next short lift of the finger
     float liftedUntil = 0;
     bool tapDown = false;
     Vec2 tapAt;
@@ -134,7 +134,8 @@ Button* FindConfirm(Engine& engine) {
     if (canvas == nullptr) return nullptr;
     Button* wired = nullptr;
     engine.ForEachObject([&](SceneObject& o) {
-        if (Button* b = o.GetComponent<Button>(); Pressable(b) && CallsMethod(*b, "ClickOnConfirm")) wired = b;
+        if (Button* b = o.GetComponent<Button>(); Pressable(b) && CallsMethod(*b, "ClickOnConfirm"))
+            wired = b;
         return wired == nullptr;
     });
     if (wired != nullptr) return wired;
@@ -194,6 +195,25 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
         }
     }
     const float here = Density(b, count, p);
+    // While the ground is quiet, go after the nearest enemy that stands alone: the weapons reach
+    // only so far, and a lone enemy is cheap to kill.
+    Vec2 toPrey{};
+    if (here < 0.3f && gemDistance <= 0) {
+        float nearest = 20 * 20;
+        size_t prey = count;
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 d = b.enemies[i] - p;
+            const float d2 = d.x * d.x + d.y * d.y;
+            if (d2 > 2.5f * 2.5f && d2 < nearest) {
+                nearest = d2;
+                prey = i;
+            }
+        }
+        if (prey < count && Density(b, count, b.enemies[prey]) < 0.75f) {
+            const Vec2 d = b.enemies[prey] - p;
+            toPrey = d * (1.0f / std::sqrt(std::max(nearest, 1e-4f)));
+        }
+    }
     const float out = std::sqrt(p.x * p.x + p.y * p.y);
     Vec2 bestDir = b.lastDir;
     float bestScore = 1e30f;
@@ -204,10 +224,12 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
         // Gems are worth a detour while the ground is quiet.
         if (gemDistance > 0) {
             const float along = d.x * toGem.x + d.y * toGem.y;
-            score -= (0.25f + here) * 0.5f * along / (1.0f + 0.15f * gemDistance);
+            score -= (0.3f + here) * along / (1.0f + 0.1f * gemDistance);
         }
+        score -= 0.12f * (d.x * toPrey.x + d.y * toPrey.y);
         // Rocks ahead block the walk.
-        if (auto hit = PhysicsWorld::Get().Raycast(Vec3{p.x, 0.6f, p.y}, Vec3{d.x, 0, d.y}, kLookAhead, obstacles))
+        if (auto hit =
+                PhysicsWorld::Get().Raycast(Vec3{p.x, 0.6f, p.y}, Vec3{d.x, 0, d.y}, kLookAhead, obstacles))
             score += 1.5f * (1.0f - hit->distance / kLookAhead);
         if (t < b.escapeUntil) score -= 0.5f * (d.x * b.escapeDir.x + d.y * b.escapeDir.y);
         const Vec2 ahead = p + d * 5.0f;
@@ -253,6 +275,8 @@ void PlayArena(Engine& engine) {
         b.lastDir = {0, 1};
         b.nextCheck = 0;
         b.escapeUntil = -1;
+        b.liftedUntil = 0;
+        b.nextLift = now + Draw(b, 5.0f, 10.0f);
     }
 
     if (run == nullptr) {
@@ -286,7 +310,8 @@ void PlayArena(Engine& engine) {
         LiftStick(b, input);
         if (b.offerSeen < 0) b.offerSeen = now;
         if (now - b.offerSeen >= kOfferLook) {
-            const Button* card = window->Buttons[static_cast<size_t>(b.choice) % window->Buttons.size()].get();
+            const Button* card =
+                window->Buttons[static_cast<size_t>(b.choice) % window->Buttons.size()].get();
             if (Tap(b, input, card)) {
                 ++b.choice;
                 b.offerSeen = now;

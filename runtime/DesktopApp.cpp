@@ -41,7 +41,8 @@ double Ms(Clock::duration d) {
 // The q-quantile (0..1) of the values, nearest rank; 0 for none. Reorders the values.
 double Quantile(std::vector<float>& values, double q) {
     if (values.empty()) return 0;
-    const auto rank = static_cast<size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+    const auto rank =
+        static_cast<size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
     return values[rank];
 }
@@ -159,7 +160,8 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
     }
     const StartResult started = app.start ? app.start(engine, options, error) : StartResult::Failed;
     if (started != StartResult::Started) {
-        std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.empty() ? "nothing to start" : error.c_str());
+        std::fprintf(stderr, "%s: %s\n", app.name.c_str(),
+                     error.empty() ? "nothing to start" : error.c_str());
         if (started == StartResult::BadCommandLine) {
             std::fprintf(stderr, "%s", RunOptionsUsage(app.name).c_str());
             return 2;

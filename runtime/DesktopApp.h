@@ -27,7 +27,7 @@ enum class StartResult {
 };
 
 struct AppDescription {
-    std::string name = "stickman-arena";  // program name in messages
+    std::string name = "stickman-arena";   // program name in messages
     std::string title = "Stickman Arena";  // the window title
     // Registers the scenes and loads the first one (RunOptions::scene, or the program's own when it
     // is empty); sets `error` when it cannot.

@@ -82,8 +82,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             uint64_t n = 0;
             const auto parsed = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || parsed.ec != std::errc() ||
-                parsed.ptr != v.data() + v.size()) {
+            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
+                parsed.ec != std::errc() || parsed.ptr != v.data() + v.size()) {
                 r.error = "--seed needs a whole non-negative number, got '" + v + "'";
                 return r;
             }

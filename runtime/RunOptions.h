@@ -19,12 +19,12 @@ enum class DisplayMode {
 
 struct RunOptions {
     DisplayMode mode = DisplayMode::Window;
-    std::string scene;                  // --scene NAME: the scene to start in; empty: the program's own
-    std::optional<uint64_t> seed;       // --seed N: fixed random seed
-    std::optional<float> frameTime;     // --frame-time S: every frame advances S seconds of game time
-    std::optional<float> duration;      // --duration S: stop after S seconds of game time
-    bool autopilot = false;             // --autopilot: an automatic player drives the input
-    std::string screenshotPath;         // --screenshot FILE.png: the last frame (or the one at --screenshot-at)
+    std::string scene;               // --scene NAME: the scene to start in; empty: the program's own
+    std::optional<uint64_t> seed;    // --seed N: fixed random seed
+    std::optional<float> frameTime;  // --frame-time S: every frame advances S seconds of game time
+    std::optional<float> duration;   // --duration S: stop after S seconds of game time
+    bool autopilot = false;          // --autopilot: an automatic player drives the input
+    std::string screenshotPath;      // --screenshot FILE.png: the last frame (or the one at --screenshot-at)
     std::optional<float> screenshotAt;  // --screenshot-at T: game time of the screenshot, seconds
     std::string summaryPath;            // --summary FILE.json: the run's figures, written at exit
     std::string dataDir;                // --data-dir DIR: the player's saved data

@@ -52,13 +52,15 @@ void OnRunScene() {
 
 int RecordCoins() {
     const LevelManager* run = LevelManager::Instance.get();
-    return run != nullptr && run->playerData && recordStart.known ? run->playerData->coins - recordStart.coins : 0;
+    return run != nullptr && run->playerData && recordStart.known ? run->playerData->coins - recordStart.coins
+                                                                  : 0;
 }
 
 int RecordKills() {
     const LevelManager* run = LevelManager::Instance.get();
-    return run != nullptr && run->playerData && recordStart.known ? run->playerData->enemiesKilled - recordStart.kills
-                                                                  : 0;
+    return run != nullptr && run->playerData && recordStart.known
+               ? run->playerData->enemiesKilled - recordStart.kills
+               : 0;
 }
 
 int Level() {

@@ -20,13 +20,13 @@ struct RunFigures {
     int chestsOpened = 0;
     int deaths = 0;
     int finalWindowsShown = 0;
-    double aliveSeconds = 0;       // all runs of the process
-    int maxLiveEnemies = 0;        // all frames of the process
-    double runAliveSeconds = 0;    // this run
-    eng::Vec3 playerPosition;      // this run, last seen
-    bool playerSeen = false;       // this run
-    bool playerDead = false;       // this run
-    bool finalWindowShown = false; // this run
+    double aliveSeconds = 0;        // all runs of the process
+    int maxLiveEnemies = 0;         // all frames of the process
+    double runAliveSeconds = 0;     // this run
+    eng::Vec3 playerPosition;       // this run, last seen
+    bool playerSeen = false;        // this run
+    bool playerDead = false;        // this run
+    bool finalWindowShown = false;  // this run
 };
 
 class RunStats {

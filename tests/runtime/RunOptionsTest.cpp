@@ -6,11 +6,33 @@ namespace rt {
 namespace {
 
 TEST(RunOptions, ParsesEveryFlag) {
-    auto r = ParseRunOptions({"--offscreen", "--scene", "Menu", "--seed", "18446744073709551615", "--frame-time",
-                              "0.02", "--duration", "240", "--autopilot", "--screenshot", "a.png",
-                              "--screenshot-at", "2.5", "--summary", "s.json", "--data-dir", "/tmp/d",
-                              "--player-health", "5", "--quiet", "--size", "640x360", "--no-vsync", "--stats",
-                              "--dump-scene", "d.json"});
+    auto r = ParseRunOptions({"--offscreen",
+                              "--scene",
+                              "Menu",
+                              "--seed",
+                              "18446744073709551615",
+                              "--frame-time",
+                              "0.02",
+                              "--duration",
+                              "240",
+                              "--autopilot",
+                              "--screenshot",
+                              "a.png",
+                              "--screenshot-at",
+                              "2.5",
+                              "--summary",
+                              "s.json",
+                              "--data-dir",
+                              "/tmp/d",
+                              "--player-health",
+                              "5",
+                              "--quiet",
+                              "--size",
+                              "640x360",
+                              "--no-vsync",
+                              "--stats",
+                              "--dump-scene",
+                              "d.json"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_EQ(o.mode, DisplayMode::Offscreen);
@@ -59,7 +81,8 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
         {{"--duration", "inf"}, "--duration needs a positive number of seconds, got 'inf'"},
         {{"--frame-time", "0"}, "--frame-time needs a number of seconds above 0 and at most 1, got '0'"},
         {{"--frame-time", "2"}, "--frame-time needs a number of seconds above 0 and at most 1, got '2'"},
-        {{"--frame-time", "-0.1"}, "--frame-time needs a number of seconds above 0 and at most 1, got '-0.1'"},
+        {{"--frame-time", "-0.1"},
+         "--frame-time needs a number of seconds above 0 and at most 1, got '-0.1'"},
         {{"--player-health", "0"}, "--player-health needs a positive number of hit points, got '0'"},
         {{"--screenshot-at", "-1"}, "--screenshot-at needs a number of seconds, 0 or more, got '-1'"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
@@ -67,7 +90,8 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT between 16 and 16384, got '10x10'"},
         {{"--size", "640x360x"}, "--size needs WIDTHxHEIGHT between 16 and 16384, got '640x360x'"},
         {{"--seed", "-3"}, "--seed needs a whole non-negative number, got '-3'"},
-        {{"--seed", "18446744073709551616"}, "--seed needs a whole non-negative number, got '18446744073709551616'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole non-negative number, got '18446744073709551616'"},
         {{"--seed", "1.5"}, "--seed needs a whole non-negative number, got '1.5'"},
         {{"--offscreen", "--headless"}, "--offscreen and --headless exclude each other"},
         {{"--headless", "--screenshot", "a.png"},
