@@ -198,7 +198,7 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
     // While the ground is quiet, go after the nearest enemy that stands alone: the weapons reach
     // only so far, and a lone enemy is cheap to kill.
     Vec2 toPrey{};
-    if (here < 0.3f && gemDistance <= 0) {
+    if (here < 0.3f) {
         float nearest = 20 * 20;
         size_t prey = count;
         for (size_t i = 0; i < count; ++i) {
@@ -224,7 +224,7 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
         // Gems are worth a detour while the ground is quiet.
         if (gemDistance > 0) {
             const float along = d.x * toGem.x + d.y * toGem.y;
-            score -= (0.3f + here) * along / (1.0f + 0.1f * gemDistance);
+            score -= (0.25f + here) * 0.5f * along / (1.0f + 0.15f * gemDistance);
         }
         score -= 0.12f * (d.x * toPrey.x + d.y * toPrey.y);
         // Rocks ahead block the walk.
