@@ -224,7 +224,7 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
         // Gems are worth a detour while the ground is quiet.
         if (gemDistance > 0) {
             const float along = d.x * toGem.x + d.y * toGem.y;
-            score -= (0.25f + here) * 0.5f * along / (1.0f + 0.15f * gemDistance);
+            score -= (0.3f + here) * 0.7f * along / (1.0f + 0.12f * gemDistance);
         }
         score -= 0.12f * (d.x * toPrey.x + d.y * toPrey.y);
         // Rocks ahead block the walk.
