@@ -16,7 +16,7 @@ build-debug: deps
 
 # Builds the optimised preset and starts the program.
 run: build-release
-	@build/release/bin/arena $(ARGS)
+	@build/release/bin/stickman-arena $(ARGS)
 
 # Builds with the sanitizers and runs every test.
 test: build-debug

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/ContentWriter.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,6 +36,39 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The q-quantile (0..1) of the values, nearest rank; 0 for none. Reorders the values.
+double Quantile(std::vector<float>& values, double q) {
+    if (values.empty()) return 0;
+    const auto rank =
+        static_cast<size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+    return values[rank];
+}
+
+double Round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// Writes the text beside the file first and renames it over, so a failed write never leaves half a
+// file where the old one was.
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
 }
 
 std::string MakeDemoFolder() {
@@ -75,12 +112,12 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
             // Nobody can see a window here: play the demonstration off-screen so the run still shows.
             demo = true;
             demoFolder = MakeDemoFolder();
-            if (!options.seconds) options.seconds = 60;
+            if (!options.duration) options.duration = 60;
             std::printf("%s: %s; playing a %g-second demonstration off-screen instead (output in %s)\n",
-                        app.name.c_str(), error.c_str(), static_cast<double>(*options.seconds),
+                        app.name.c_str(), error.c_str(), static_cast<double>(*options.duration),
                         demoFolder.c_str());
             options.mode = DisplayMode::Offscreen;
-            options.bot = true;
+            options.autopilot = true;
             if (options.screenshotPath.empty()) options.screenshotPath = demoFolder + "/screenshot.png";
         }
     }
@@ -92,19 +129,21 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         }
     }
     const bool drawing = gl != nullptr;
-    if (!drawing && !options.seconds) options.seconds = 60;  // headless runs end by themselves
-    if (options.mode == DisplayMode::Offscreen && !options.seconds) options.seconds = 10;
-    // Off-screen and headless frames advance by a fixed step: the same run every time.
-    const bool fixedStep = options.fixedStep || options.mode != DisplayMode::Window;
+    const bool windowed = options.mode == DisplayMode::Window;
+    if (!drawing && !options.duration) options.duration = 60;  // headless runs end by themselves
+    if (options.mode == DisplayMode::Offscreen && !options.duration) options.duration = 10;
+    // Without a window every frame advances by the same step: the same run every time.
+    if (!windowed && !options.frameTime) options.frameTime = kDefaultFixedFrameTime;
     eng::Screen::SetSize(drawing ? gl->width() : options.width, drawing ? gl->height() : options.height);
 
     if (!options.dataDir.empty()) eng::DataFolder::SetOverride(options.dataDir);
     eng::Engine engine;
-    if (options.seed) eng::Random::SetSeed(*options.seed);
+    const uint64_t seed = options.seed.value_or(eng::RandomSource::kDefaultSeed);
+    eng::Random::SetSeed(seed);
     auto& input = engine.AddSystem<eng::Input>();
     engine.AddSystem<eng::UiSystem>();  // canvases follow the window; the mouse and touches press the UI
     auto& audio = engine.AddSystem<eng::AudioSystem>();
-    if (options.mode == DisplayMode::Window) {
+    if (windowed) {
         std::string audioError;
         if (auto device = SdlAudioBackend::Open(audioError)) {
             audio.SetBackend(std::move(device));
@@ -119,11 +158,24 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         std::fprintf(stderr, "%s: renderer: %s\n", app.name.c_str(), error.c_str());
         return 1;
     }
-    if (!app.start || !app.start(engine, options, error)) {
+    const StartResult started = app.start ? app.start(engine, options, error) : StartResult::Failed;
+    if (started != StartResult::Started) {
         std::fprintf(stderr, "%s: %s\n", app.name.c_str(),
                      error.empty() ? "nothing to start" : error.c_str());
+        if (started == StartResult::BadCommandLine) {
+            std::fprintf(stderr, "%s", RunOptionsUsage(app.name).c_str());
+            return 2;
+        }
         return 1;
     }
+
+    // One simulation time per frame, for the median and the 99th percentile at the end.
+    std::vector<float> simMs;
+    if (options.duration && options.frameTime)
+        simMs.reserve(static_cast<size_t>(std::min(*options.duration / *options.frameTime + 2, 1e7f)));
+    const bool printProgress = (demo || !drawing || options.mode == DisplayMode::Offscreen) && !options.quiet;
+    double progressSimMs = 0;
+    int progressFrames = 0;
 
     SdlInput sdlInput;
     FrameStats stats;
@@ -141,10 +193,10 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
             }
             eng::Screen::SetSize(gl->width(), gl->height());
         }
-        if (options.bot && app.bot) app.bot(engine);
+        if (options.autopilot && app.autopilot) app.autopilot(engine);
 
-        float dt = 1.0f / 60.0f;
-        if (!fixedStep) {
+        float dt = options.frameTime.value_or(kDefaultFixedFrameTime);
+        if (!options.frameTime) {
             dt = static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
             dt = std::clamp(dt, 0.0f, 0.1f);
         }
@@ -152,12 +204,16 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         const auto simStart = Clock::now();
         engine.Frame(dt);
         stats.simulationMs = static_cast<float>(Ms(Clock::now() - simStart));
+        simMs.push_back(stats.simulationMs);
+        progressSimMs += stats.simulationMs;
+        ++progressFrames;
+        if (app.afterFrame) app.afterFrame(engine);
         if (input.GetKeyDown(eng::KeyCode::F3)) renderer.showStats = !renderer.showStats;
 
         const double now = eng::Time::unscaledTime();
         const bool shotNow = !options.screenshotPath.empty() && !screenshotTaken && options.screenshotAt &&
                              now + 1e-6 >= *options.screenshotAt;
-        const bool lastFrame = options.seconds && now + 1e-6 >= *options.seconds;
+        const bool lastFrame = options.duration && now + 1e-6 >= *options.duration;
         if (drawing) {
             const auto renderStart = Clock::now();
             renderer.Render(engine, gl->screenFramebuffer(), gl->width(), gl->height(), stats);
@@ -175,42 +231,57 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
             }
             gl->Present();
         }
-        if ((demo || !drawing) && now >= nextProgress) {
-            std::printf("%s: %.0f s played\n", app.name.c_str(), now);
+        if (printProgress && now + 1e-6 >= nextProgress) {
+            const std::string game = app.progress ? app.progress(engine) : std::string();
+            std::printf("%s: %.0f s, %s%ssim %.2f ms/frame\n", app.name.c_str(), now, game.c_str(),
+                        game.empty() ? "" : ", ", progressFrames > 0 ? progressSimMs / progressFrames : 0.0);
             std::fflush(stdout);
             nextProgress += 10;
+            progressSimMs = 0;
+            progressFrames = 0;
         }
         if (lastFrame) running = false;
 
         stats.frameMs = static_cast<float>(Ms(Clock::now() - frameStart));
         // The scene's own frame cap, on top of vsync.
         const int cap = eng::Time::targetFrameRate();
-        if (!fixedStep && cap > 0) {
+        if (windowed && !options.frameTime && cap > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / cap);
             const auto spent = Clock::now() - frameStart;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
 
+    int status = 0;
     if (!options.dumpScenePath.empty()) {
-        std::ofstream dump(options.dumpScenePath);
-        dump << eng::ContentWriter::DumpSceneText(engine.activeScene());
-        if (!dump) {
+        if (WriteTextFile(options.dumpScenePath, eng::ContentWriter::DumpSceneText(engine.activeScene()))) {
+            std::printf("%s: scene written to %s\n", app.name.c_str(), options.dumpScenePath.c_str());
+        } else {
             std::fprintf(stderr, "%s: cannot write the scene dump to '%s'\n", app.name.c_str(),
                          options.dumpScenePath.c_str());
-            return 1;
-        }
-        std::printf("%s: scene written to %s\n", app.name.c_str(), options.dumpScenePath.c_str());
-    }
-    if (app.summary && (demo || !drawing)) {
-        const std::string text = app.summary(engine);
-        std::printf("%s", text.c_str());
-        if (demo) {
-            std::ofstream(demoFolder + "/summary.txt") << text;
-            std::printf("%s: summary and screenshot in %s\n", app.name.c_str(), demoFolder.c_str());
+            status = 1;
         }
     }
-    return 0;
+
+    nlohmann::ordered_json summary = nlohmann::ordered_json::object();
+    summary["seed"] = seed;
+    summary["game_seconds"] = Round3(eng::Time::unscaledTime());
+    if (app.summary) app.summary(engine, summary);
+    summary["frames"] = simMs.size();
+    summary["sim_ms_median"] = Round3(Quantile(simMs, 0.5));
+    summary["sim_ms_p99"] = Round3(Quantile(simMs, 0.99));
+    const std::string line = summary.dump();
+    std::printf("%s: summary %s\n", app.name.c_str(), line.c_str());
+    if (!options.summaryPath.empty() && !WriteTextFile(options.summaryPath, summary.dump(2) + "\n")) {
+        std::fprintf(stderr, "%s: cannot write the summary to '%s'\n", app.name.c_str(),
+                     options.summaryPath.c_str());
+        status = 1;
+    }
+    if (demo) {
+        std::ofstream(demoFolder + "/summary.json") << summary.dump(2) << "\n";
+        std::printf("%s: summary and screenshot in %s\n", app.name.c_str(), demoFolder.c_str());
+    }
+    return status;
 }
 
 }  // namespace rt

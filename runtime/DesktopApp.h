@@ -1,9 +1,15 @@
 // The desktop program's main loop: window or off-screen context, SDL events into the engine's input,
-// one engine frame, drawing, presenting, screenshots, and the automatic demonstration when there is
-// no display. A program describes itself with an AppDescription and calls RunDesktopApp.
+// the automatic player, one engine frame, drawing, presenting, screenshots, progress lines, the run's
+// figures, and the automatic demonstration when there is no display. A program describes itself with
+// an AppDescription and calls RunDesktopApp.
+//
+// Figures the loop keeps itself: the frames run, the game seconds (the sum of the frames' unscaled
+// times) and the time of each engine frame's simulation (Engine::Frame only, not drawing), reported as
+// the median and the 99th percentile. The program adds its own figures through `summary`.
 #pragma once
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "runtime/RunOptions.h"
@@ -14,19 +20,30 @@ class Engine;
 
 namespace rt {
 
-struct AppDescription {
-    std::string name = "arena";  // program name in messages and the window title
-    std::string title = "Arena";
-    // Registers the scenes and loads the first one; false with `error` set when it cannot.
-    std::function<bool(eng::Engine&, const RunOptions&, std::string& error)> start;
-    // Drives the input each frame while --bot is given (or during the demonstration).
-    std::function<void(eng::Engine&)> bot;
-    // A few lines on the state of the run, printed at the end of headless runs and demonstrations.
-    std::function<std::string(eng::Engine&)> summary;
+enum class StartResult {
+    Started,
+    BadCommandLine,  // e.g. an unknown scene name: the message and the usage, exit status 2
+    Failed,          // exit status 1
 };
 
-// Parses the command line and runs. Exit status: 0 done, 1 the start scene or the display failed,
-// 2 a malformed command line.
+struct AppDescription {
+    std::string name = "stickman-arena";   // program name in messages
+    std::string title = "Stickman Arena";  // the window title
+    // Registers the scenes and loads the first one (RunOptions::scene, or the program's own when it
+    // is empty); sets `error` when it cannot.
+    std::function<StartResult(eng::Engine&, const RunOptions&, std::string& error)> start;
+    // Drives the input before each frame while --autopilot is given (or during the demonstration).
+    std::function<void(eng::Engine&)> autopilot;
+    // Called after every engine frame (sampling the run's figures, per-run settings).
+    std::function<void(eng::Engine&)> afterFrame;
+    // The program's part of a progress line, e.g. "level 3, kills 40, 12 enemies".
+    std::function<std::string(eng::Engine&)> progress;
+    // Adds the program's figures to the summary object.
+    std::function<void(eng::Engine&, nlohmann::ordered_json&)> summary;
+};
+
+// Parses the command line and runs. Exit status: 0 done, 1 the start scene, the display or an
+// output file failed, 2 a malformed command line.
 int RunDesktopApp(int argc, char** argv, const AppDescription& app);
 int RunDesktopApp(const RunOptions& options, const AppDescription& app);
 

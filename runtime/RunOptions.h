@@ -1,6 +1,7 @@
 // The command line of the desktop programs: how to show the game (window, off-screen, headless),
-// screenshots, how long to run, where the player's data lives. Parsing never exits: it returns the
-// message a program prints before it stops with status 2.
+// which scene to start in, fixed frame times, how long to run, the automatic player, screenshots, the
+// end-of-run figures and where the player's data lives. Parsing never exits: it returns the message
+// (one line naming the flag and the value) that a program prints before it stops with status 2.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +19,26 @@ enum class DisplayMode {
 
 struct RunOptions {
     DisplayMode mode = DisplayMode::Window;
-    std::string screenshotPath;  // --screenshot FILE.png: the last frame (or the one at --screenshot-at)
+    std::string scene;               // --scene NAME: the scene to start in; empty: the program's own
+    std::optional<uint64_t> seed;    // --seed N: fixed random seed
+    std::optional<float> frameTime;  // --frame-time S: every frame advances S seconds of game time
+    std::optional<float> duration;   // --duration S: stop after S seconds of game time
+    bool autopilot = false;          // --autopilot: an automatic player drives the input
+    std::string screenshotPath;      // --screenshot FILE.png: the last frame (or the one at --screenshot-at)
     std::optional<float> screenshotAt;  // --screenshot-at T: game time of the screenshot, seconds
-    std::optional<float> seconds;       // --seconds N: stop after N seconds of game time
+    std::string summaryPath;            // --summary FILE.json: the run's figures, written at exit
+    std::string dataDir;                // --data-dir DIR: the player's saved data
+    std::optional<float> playerHealth;  // --player-health HP: testing aid, the player's health per run
+    bool quiet = false;                 // --quiet: no progress lines
     int width = 1280;                   // --size WxH
     int height = 720;
-    std::optional<uint64_t> seed;  // --seed N: fixed random seed
-    std::string dataDir;           // --data-dir DIR: the player's saved data
-    std::string dumpScenePath;     // --dump-scene FILE.json: the running scene, on exit
-    bool bot = false;              // --bot: an automatic player drives the input
-    bool vsync = true;             // --no-vsync
-    bool showStats = false;        // --stats: the frame-time readout from the start (F3 toggles it)
-    bool fixedStep = false;        // --fixed-step: every frame advances 1/60 s whatever the clock says
+    std::string dumpScenePath;  // --dump-scene FILE.json: the running scene, on exit
+    bool vsync = true;          // --no-vsync
+    bool showStats = false;     // --stats: the frame-time readout from the start (F3 toggles it)
 };
+
+// Frame time of runs without a window when --frame-time is not given.
+inline constexpr float kDefaultFixedFrameTime = 1.0f / 60.0f;
 
 struct ParseResult {
     RunOptions options;

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "game/leveling/LevelingManager.h"
+#include "game/run/RunStats.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void Leveling_UI_LevelupWindow::OnUpdate() {
 void Leveling_UI_LevelupWindow::ButtonClick(int i) {
     if (!showing_) return;
     showing_ = false;
+    RunStats::LevelupTaken();
     if (i >= 0 && static_cast<size_t>(i) < CurrentVariants.size()) {
         if (const ItemLevelPtr offer = CurrentVariants[static_cast<size_t>(i)]) {
             // The give is by name: a held item rises one level, a new one arrives at its first level.

@@ -13,6 +13,7 @@
 #include "game/loot/LootboxController.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
+#include "game/run/RunStats.h"
 
 void LevelManager::Describe(eng::TypeInfo<LevelManager>& t) {
     t.Field("player", &LevelManager::player);
@@ -35,6 +36,7 @@ void LevelManager::OnCreate() {
     Instance = this;
     playerData = std::make_shared<PlayerData>();
     playerData->LoadData(playerPrefsKey, nullptr);
+    RunStats::RunStarted();
 }
 
 void LevelManager::OnDestroyed() {

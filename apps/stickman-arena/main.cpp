@@ -1,0 +1,122 @@
+// The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests;
+// an automatic player, progress lines and the run's figures (see --help).
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/StringUtil.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "game/ArenaAutopilot.h"
+#include "game/ArenaScene.h"
+#include "game/GameTypes.h"
+#include "game/enemies/EnemyController.h"
+#include "game/leveling/UI_MainManager.h"
+#include "game/player/PlayerController.h"
+#include "game/run/HealthController.h"
+#include "game/run/LevelManager.h"
+#include "game/run/RunStats.h"
+#include "runtime/DesktopApp.h"
+
+namespace {
+
+// The record's totals when the program started: the summary counts what this process added, over
+// every run it played (each run saves the record when its scene goes).
+struct RecordStart {
+    bool known = false;
+    int coins = 0;
+    int kills = 0;
+};
+RecordStart recordStart;
+std::optional<float> playerHealth;
+eng::Handle<LevelManager> healthSetFor;
+
+// Once per run scene: notes the record's start and applies --player-health.
+void OnRunScene() {
+    LevelManager* run = LevelManager::Instance.get();
+    if (run == nullptr || run == healthSetFor.get()) return;
+    healthSetFor = run;
+    if (!recordStart.known && run->playerData) {
+        recordStart = {true, run->playerData->coins - run->playerData->RunCoins(),
+                       run->playerData->enemiesKilled - run->playerData->RunKills()};
+    }
+    if (!playerHealth) return;
+    if (PlayerController* player = run->player.get()) {
+        if (HealthController* health = player->healthController.get()) {
+            health->MaxHP = *playerHealth;
+            health->currentHP = *playerHealth;
+        }
+    }
+}
+
+int RecordCoins() {
+    const LevelManager* run = LevelManager::Instance.get();
+    return run != nullptr && run->playerData && recordStart.known ? run->playerData->coins - recordStart.coins
+                                                                  : 0;
+}
+
+int RecordKills() {
+    const LevelManager* run = LevelManager::Instance.get();
+    return run != nullptr && run->playerData && recordStart.known
+               ? run->playerData->enemiesKilled - recordStart.kills
+               : 0;
+}
+
+int Level() {
+    const UI_MainManager* hud = UI_MainManager::Instance.get();
+    return hud != nullptr ? hud->currentLevel + 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rt::AppDescription app;
+    app.name = "stickman-arena";
+    app.title = "Stickman Arena";
+    app.start = [](eng::Engine& engine, const rt::RunOptions& options, std::string& error) {
+        RegisterGameTypes();
+        if (!arena::RegisterGameScenes(engine, error)) return rt::StartResult::Failed;
+        const std::string scene = options.scene.empty() ? arena::kStartScene : options.scene;
+        if (!engine.HasScene(scene)) {
+            error = "--scene: no scene named '" + scene + "'";
+            return rt::StartResult::BadCommandLine;
+        }
+        if (!engine.LoadSceneNow(scene)) {
+            error = "cannot load the scene '" + scene + "'";
+            return rt::StartResult::Failed;
+        }
+        playerHealth = options.playerHealth;
+        OnRunScene();
+        return rt::StartResult::Started;
+    };
+    app.autopilot = &arena::PlayArena;
+    app.afterFrame = [](eng::Engine&) {
+        OnRunScene();
+        RunStats::SampleFrame();
+    };
+    app.progress = [](eng::Engine&) {
+        return eng::Format("level %d, kills %d, %zu enemies", Level(), RecordKills(),
+                           EnemyController::enemies.size());
+    };
+    app.summary = [](eng::Engine&, nlohmann::ordered_json& out) {
+        const RunFigures& f = RunStats::figures();
+        out["alive_seconds"] = std::round(f.aliveSeconds * 1000.0) / 1000.0;
+        out["died"] = f.deaths > 0;
+        out["kills"] = RecordKills();
+        out["level"] = Level();
+        out["coins_run"] = RecordCoins();
+        out["chests_opened"] = f.chestsOpened;
+        out["levelups"] = f.levelups;
+        out["max_live_enemies"] = f.maxLiveEnemies;
+        out["runs"] = f.runs;
+        out["deaths"] = f.deaths;
+        out["final_window_shown"] = f.finalWindowsShown > 0;
+        const LevelManager* run = LevelManager::Instance.get();
+        out["run_has_chests"] = run != nullptr && static_cast<bool>(run->lootboxPrefab);
+        out["player_seen"] = f.playerSeen;
+        out["player_x"] = std::round(f.playerPosition.x * 1000.0) / 1000.0;
+        out["player_z"] = std::round(f.playerPosition.z * 1000.0) / 1000.0;
+    };
+    return rt::RunDesktopApp(argc, argv, app);
+}

@@ -1,0 +1,46 @@
+// The run's figures for a program's summary: counters the game keeps for the whole process, across
+// restarts. Nothing here changes the game; the game only reports into it.
+//
+// Kept for the whole process (static, never reset by a scene reload): runs started, level-ups taken
+// through the level-up window, chests opened, deaths, end-of-run windows shown, the seconds the
+// player was alive and the largest number of live enemies seen. Per run (reset when a run scene's
+// manager starts): the player's alive seconds in this run and the player's last known position.
+//
+// Reports: RunStarted (the run manager, when it takes the run over), LevelupTaken (the level-up
+// window, for each offer taken), ChestOpened (the loot chest, when it opens). SampleFrame, called by
+// the program once after every engine frame, adds the alive time, notes deaths, the end-of-run window
+// and the live enemies, and remembers the player's position. Allocates nothing.
+#pragma once
+
+#include "engine/core/Vec3.h"
+
+struct RunFigures {
+    int runs = 0;
+    int levelups = 0;
+    int chestsOpened = 0;
+    int deaths = 0;
+    int finalWindowsShown = 0;
+    double aliveSeconds = 0;        // all runs of the process
+    int maxLiveEnemies = 0;         // all frames of the process
+    double runAliveSeconds = 0;     // this run
+    eng::Vec3 playerPosition;       // this run, last seen
+    bool playerSeen = false;        // this run
+    bool playerDead = false;        // this run
+    bool finalWindowShown = false;  // this run
+};
+
+class RunStats {
+public:
+    static void RunStarted();
+    static void LevelupTaken();
+    static void ChestOpened();
+    // Once per engine frame, after it: reads the scene's run manager, player, HUD and enemies.
+    static void SampleFrame();
+
+    static const RunFigures& figures() { return figures_; }
+    // Back to zero; for tests and programs that start over.
+    static void Reset() { figures_ = {}; }
+
+private:
+    static inline RunFigures figures_;
+};
