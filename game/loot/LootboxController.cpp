@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "game/loot/RewardPSCollisionController.h"
 #include "game/run/LevelManager.h"
+#include "game/run/RunStats.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void LootboxController::PlayLoot(AwardsList& list) {
 eng::Sequence LootboxController::ParticleGeneration() {
     addingStatus = true;
     co_await eng::Wait::Seconds(timeOpening);
+    RunStats::ChestOpened();
 
     for (current_ = 0; current_ < loot.size(); ++current_) {
         const Awards* entry = loot[current_].get();

@@ -1,8 +1,8 @@
 # The autopilot plays the real program headless on a fixed seed, twice, on one fresh data folder:
 #  1. 240 game seconds: it kills, levels up at least three times through the level-up window and
-#     opens a chest (when the run scene has chests at all);
-#  2. with the player made weak: it dies, the end-of-run window shows, the bot restarts into a fresh
-#     run.
+#     opens a chest;
+#  2. with the player made weak (1 hit point) for 240 s: it dies, the end-of-run window shows, the
+#     bot restarts into a fresh run.
 # Afterwards the stored player record holds the coins and kills of both runs.
 # Arguments: -DPROGRAM=<stickman-arena> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.20)
@@ -71,23 +71,20 @@ expect("level ${level} after ${levelups} level-ups" level GREATER 1)
 expect("no enemies were ever alive" max_enemies GREATER 0)
 expect("alive ${alive} s, more than the run's 240 s" alive LESS_EQUAL 240)
 expect("frame times: median ${median} ms above the 99th percentile ${p99} ms" median LESS_EQUAL ${p99})
-if(has_chests)
-  expect("no chest was opened" chests GREATER 0)
-else()
-  message(STATUS "chest check skipped: the run scene has no loot chest (no chest template on its run manager)")
-endif()
+expect("the run scene has no loot chest template" has_chests)
+expect("no chest was opened" chests GREATER 0)
 stored_record(stored_coins stored_kills)
 expect("stored kills ${stored_kills}, the run made ${kills1}" stored_kills EQUAL kills1)
 expect("stored coins ${stored_coins}, the run earned ${coins1}" stored_coins EQUAL coins1)
 
 # --- 2: a weak player dies and the bot restarts -----------------------------------------------------
-play(weak --duration 60 --player-health 5)
-field(died "${weak}" died)
+play(weak --duration 240 --player-health 1)
+field(deaths "${weak}" deaths)
 field(shown "${weak}" final_window_shown)
 field(runs "${weak}" runs)
 field(kills2 "${weak}" kills)
 field(coins2 "${weak}" coins_run)
-expect("the weak player did not die" died)
+expect("the weak player did not die" deaths GREATER 0)
 expect("the end-of-run window did not show" shown)
 expect("${runs} runs: the bot did not restart into a fresh run" runs GREATER_EQUAL 2)
 stored_record(stored_coins stored_kills)

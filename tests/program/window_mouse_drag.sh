@@ -42,7 +42,7 @@ done
 export DISPLAY=":$display"
 
 # No autopilot: only the mouse below moves the player.
-"$program" --duration 15 --seed 1 --size 1280x720 --no-vsync --quiet --data-dir "$work/data" \
+"$program" --scene DemoScene --duration 15 --seed 1 --size 1280x720 --no-vsync --quiet --data-dir "$work/data" \
     --summary "$work/summary.json" >"$work/program.log" 2>&1 &
 app=$!
 
