@@ -1,6 +1,6 @@
-// The arena's stand-in weapon: it hurts every living enemy within `radius` of its carrier every
+// The arena's pulse weapon: it hurts every living enemy within `radius` of its carrier every
 // `period` seconds of game time and flashes a ring on the ground. It does nothing while its carrier
-// is dead. The catalogue's item levels carry it until the shooting weapons take its place.
+// is dead. The pulse, nova and storm items of the catalogue carry it.
 #pragma once
 
 #include <vector>

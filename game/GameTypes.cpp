@@ -59,6 +59,7 @@
 #include "game/weapons/wep_TargetFinder.h"
 // ---- the arena's stand-in weapon ----
 #include "game/ArenaPulse.h"
+#include "game/ArenaSoundCues.h"
 
 using eng::TypeInfo;
 
@@ -169,4 +170,5 @@ void RegisterGameTypes() {
     r.Add<TimedDestroy>();
     // the arena's stand-in weapon
     r.Add<arena::ArenaPulse>();
+    r.Add<arena::ArenaSoundCues>();
 }
