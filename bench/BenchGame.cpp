@@ -3,6 +3,7 @@
 // Reports the time per frame and the heap allocations per frame. The HUD, the joystick, the player,
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
+// Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=...").
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/Time.h"
@@ -95,7 +95,6 @@ void BenchHorde(int live) {
     }
     HeadlessDriver driver(engine, 1.0f / 60.0f);
     driver.Step(2);
-    if (std::getenv("BENCH_DEFER")) PhysicsWorld::Get().setDeferredBroadphase(true);
     std::vector<TemplateRef> kinds;
     for (SpawnersManager* timetable : engine.FindAll<SpawnersManager>(true)) {
         for (const auto& entry : timetable->Entries) {
