@@ -42,14 +42,19 @@ namespace {
 
 using namespace eng;
 
-void BenchArenaFrame() {
-    Engine engine;
+// The run scene loaded headless in `engine`, as the program does; false when it cannot be loaded.
+bool LoadRun(Engine& engine) {
     Screen::SetSize(1280, 720);
     engine.AddSystem<Input>();
     engine.AddSystem<UiSystem>();
     RegisterGameTypes();
     std::string error;
-    if (!arena::RegisterGameScenes(engine, error) || !engine.LoadSceneNow(arena::kArenaScene)) {
+    return arena::RegisterGameScenes(engine, error) && engine.LoadSceneNow(arena::kArenaScene);
+}
+
+void BenchArenaFrame() {
+    Engine engine;
+    if (!LoadRun(engine)) {
         std::printf("game_arena_frame error=cannot_load\n");
         return;
     }
@@ -84,12 +89,7 @@ void BenchArenaFrame() {
 // engine step per frame (simulation only, nothing is drawn).
 void BenchHorde(int live) {
     Engine engine;
-    Screen::SetSize(1280, 720);
-    engine.AddSystem<Input>();
-    engine.AddSystem<UiSystem>();
-    RegisterGameTypes();
-    std::string error;
-    if (!arena::RegisterGameScenes(engine, error) || !engine.LoadSceneNow(arena::kArenaScene)) {
+    if (!LoadRun(engine)) {
         std::printf("game N=%d error=cannot_load\n", live);
         return;
     }

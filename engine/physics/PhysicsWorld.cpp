@@ -592,6 +592,31 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
         if (count == list.size()) list.emplace_back();
         return list[count++];
     };
+    // Records that two colliders touch in this step: an enter for a new pair, else a stay; null when
+    // the pair was already seen in this step. The event's colliders are in serial order.
+    const auto touch = [&](Collider* ca, Collider* cb, bool trigger) -> Event* {
+        if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+        const uint64_t key = (static_cast<uint64_t>(ca->serial_) << 32) | cb->serial_;
+        bool created = false;
+        ContactPair& pair = pairs.FindOrAdd(key, created);
+        if (created) {
+            pair.a = ca;
+            pair.b = cb;
+            pair.serialA = ca->serial_;
+            pair.serialB = cb->serial_;
+            pair.trigger = trigger;
+        } else if (pair.lastStep == step) {
+            return nullptr;
+        }
+        pair.lastStep = step;
+        Event& e = trigger ? push(triggerEvents, triggerCount) : push(collisionEvents, collisionCount);
+        e.kind = created ? kEnter : kStay;
+        e.a = ca;
+        e.b = cb;
+        e.pointCount = 0;
+        e.impulseOnA = {};
+        return &e;
+    };
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -608,36 +633,17 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
         const uint16_t hooks = trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
         if (!ca->HasListeners(hooks) && !cb->HasListeners(hooks)) continue;
         bool swap = ca->serial_ > cb->serial_;
-        if (swap) std::swap(ca, cb);
-        uint64_t key = (static_cast<uint64_t>(ca->serial_) << 32) | cb->serial_;
-        bool created = false;
-        ContactPair& pair = pairs.FindOrAdd(key, created);
-        if (created) {
-            pair.a = ca;
-            pair.b = cb;
-            pair.serialA = ca->serial_;
-            pair.serialB = cb->serial_;
-            pair.trigger = trigger;
-        } else if (pair.lastStep == step) {
-            continue;  // a second manifold of the same collider pair
-        }
-        pair.lastStep = step;
-        Event& e = trigger ? push(triggerEvents, triggerCount) : push(collisionEvents, collisionCount);
-        e.kind = created ? kEnter : kStay;
-        e.a = ca;
-        e.b = cb;
-        e.pointCount = 0;
-        e.impulseOnA = {};
-        if (trigger) continue;
+        Event* e = touch(ca, cb, trigger);
+        if (e == nullptr || trigger) continue;  // null: a second manifold of the same collider pair
         // Bullet's normal points from body1 toward body0; seen from `a` it points from b to a.
         float sign = swap ? -1.0f : 1.0f;
         for (int k = 0; k < pc && k < Collision::kMaxContacts; ++k) {
             const btManifoldPoint& mp = m->getContactPoint(k);
-            ContactPoint& cp = e.points[e.pointCount++];
+            ContactPoint& cp = e->points[e->pointCount++];
             cp.point = FromBt((mp.m_positionWorldOnA + mp.m_positionWorldOnB) * 0.5f);
             cp.normal = FromBt(mp.m_normalWorldOnB) * sign;
             cp.separation = mp.getDistance();
-            e.impulseOnA += cp.normal * mp.getAppliedImpulse();
+            e->impulseOnA += cp.normal * mp.getAppliedImpulse();
         }
     }
     if (!pickups.empty()) {
@@ -662,28 +668,7 @@ void PhysicsWorld::Impl::ScanContacts(uint64_t step) {
                     (!cb->HasListeners(Component::kTriggerHooks) &&
                      !ct->HasListeners(Component::kTriggerHooks)))
                     continue;
-                Collider* ca = cb;
-                Collider* cc = ct;
-                if (ca->serial_ > cc->serial_) std::swap(ca, cc);
-                const uint64_t key = (static_cast<uint64_t>(ca->serial_) << 32) | cc->serial_;
-                bool created = false;
-                ContactPair& pair = pairs.FindOrAdd(key, created);
-                if (created) {
-                    pair.a = ca;
-                    pair.b = cc;
-                    pair.serialA = ca->serial_;
-                    pair.serialB = cc->serial_;
-                    pair.trigger = true;
-                } else if (pair.lastStep == step) {
-                    continue;
-                }
-                pair.lastStep = step;
-                Event& e = push(triggerEvents, triggerCount);
-                e.kind = created ? kEnter : kStay;
-                e.a = ca;
-                e.b = cc;
-                e.pointCount = 0;
-                e.impulseOnA = {};
+                touch(cb, ct, true);
             }
         }
     }
