@@ -18,9 +18,9 @@ using loot_test::LootRun;
 // burst of kills within the gap sounds once, and nothing sounds while the figures stand still.
 TEST_F(LootRun, SoundCuesFollowTheRunsFigures) {
     auto clip = [](const char* name) {
-        eng::SynthSpec spec;
-        spec.duration = 0.05f;
-        return eng::SynthesizeClip(name, spec);
+        eng::SynthSpec synth;
+        synth.duration = 0.05f;
+        return eng::SynthesizeClip(name, synth);
     };
     auto& o = scene.engine().CreateObject("Sounds");
     o.AddComponent<eng::AudioSource>();
