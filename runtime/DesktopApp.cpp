@@ -42,7 +42,7 @@ double Ms(Clock::duration d) {
 double Quantile(std::vector<float>& values, double q) {
     if (values.empty()) return 0;
     const auto rank =
-        static_cast<size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+        static_cast<size_t>(std::lround(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1)));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
     return values[rank];
 }

@@ -55,7 +55,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!value(v)) return false;
             float f = 0;
             if (!eng::TryParseFloat(v, f) || !(f >= low) || !(f <= high) || (positive && !(f > low))) {
-                r.error = a + " needs " + what + ", got '" + v + "'";
+                r.error = a;
+                r.error.append(" needs ").append(what).append(", got '").append(v).append("'");
                 return false;
             }
             out = f;
