@@ -74,6 +74,11 @@ void Describe(EnumInfo<AnimatorUpdateMode>& e) {
     e.Value("Scaled", AnimatorUpdateMode::Scaled).Value("Unscaled", AnimatorUpdateMode::Unscaled);
 }
 
+void Describe(EnumInfo<AnimatorCullingMode>& e) {
+    e.Value("AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate)
+        .Value("CullCompletely", AnimatorCullingMode::CullCompletely);
+}
+
 void AnimationClip::Describe(TypeInfo<AnimationClip>& t) {
     t.Field("name", &AnimationClip::name);
     t.Field("length", &AnimationClip::length);
@@ -119,6 +124,8 @@ void AnimatorController::Describe(TypeInfo<AnimatorController>& t) {
 void Animator::Describe(TypeInfo<Animator>& t) {
     t.Field("applyRootMotion", &Animator::applyRootMotion);
     t.Field("updateMode", &Animator::updateMode);
+    t.Field("cullingMode", &Animator::cullingMode);
+    t.Field("cullingRadius", &Animator::cullingRadius);
     t.Field("speed", &Animator::speed);
     t.Setting("controller", &Animator::controller, &Animator::setController);
     t.Property("currentState", &Animator::currentState);

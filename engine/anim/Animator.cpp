@@ -48,6 +48,8 @@ Animator::Animator(const Animator& other)
       applyRootMotion(other.applyRootMotion),
       updateMode(other.updateMode),
       speed(other.speed),
+      cullingMode(other.cullingMode),
+      cullingRadius(other.cullingRadius),
       controller_(other.controller_),
       params_(other.params_) {
     for (AnimatorParameter& p : params_) p.velocity = 0;

@@ -7,14 +7,14 @@
 // (reads then give 0 / false). A trigger stays set until a transition consumes it or ResetTrigger
 // clears it.
 //
-// The AnimationSystem evaluates every enabled animator once a frame, after the per-frame calls and
-// before the after-update calls, on scaled time (unscaled with AnimatorUpdateMode::Unscaled). Each
-// evaluation overwrites the local rotation (and, where a clip has position keys, the local position)
-// of every bone any of the controller's clips animates; a bone the current clip does not animate
-// returns to its pose at binding time. Bones are found on the first evaluation by the tracks' bone
-// names (first match depth-first under the object, or a slash path) and cached; Rebind() finds them
-// again. A disabled animator leaves its bones where they are (physics or code may then move them).
-// With applyRootMotion the clip's root-motion track moves the object itself.
+// The AnimationSystem evaluates every enabled animator once a frame (unless culled: cullingMode), after the
+// per-frame calls and before the after-update calls, on scaled time (unscaled with
+// AnimatorUpdateMode::Unscaled). Each evaluation overwrites the local rotation (and, where a clip has
+// position keys, the local position) of every bone any of the controller's clips animates; a bone the current
+// clip does not animate returns to its pose at binding time. Bones are found on the first evaluation by the
+// tracks' bone names (first match depth-first under the object, or a slash path) and cached; Rebind() finds
+// them again. A disabled animator leaves its bones where they are (physics or code may then move them). With
+// applyRootMotion the clip's root-motion track moves the object itself.
 //
 // Damped floats: SetFloat(name, target, dampTime, deltaTime) moves the value toward the target as a
 // critically damped spring with the given smoothing time, keeping a velocity per parameter; plain
@@ -39,6 +39,11 @@ class TypeInfo;
 namespace eng {
 
 enum class AnimatorUpdateMode { Scaled, Unscaled };
+// AlwaysAnimate evaluates every frame. CullCompletely skips the evaluation, state time and all,
+// while a sphere of cullingRadius (scaled by the object's largest scale) around the animator's object
+// lies wholly outside the main camera's view; without a main camera nothing is culled. The pose then
+// waits where it was, and the state machine goes on from where it stopped once it is seen again.
+enum class AnimatorCullingMode { AlwaysAnimate, CullCompletely };
 
 struct AnimatorParameter {
     std::string name;
@@ -55,6 +60,8 @@ public:
     bool applyRootMotion = false;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Scaled;
     float speed = 1.0f;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    float cullingRadius = 1.5f;
 
     Animator() = default;
     explicit Animator(ControllerRef controller) { setController(std::move(controller)); }

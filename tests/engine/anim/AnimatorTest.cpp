@@ -4,6 +4,8 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "tests/support/TestScene.h"
 
@@ -208,6 +210,41 @@ TEST(Animator, ScaledTimeStopsWhilePausedUnscaledRunsAndDisablingFreezesTheBones
     r.bone->setLocalRotation(Quat::AngleAxis(5, Vec3::up()));  // e.g. physics moving it
     r.scene.Step(3);
     EXPECT_NEAR(r.Yaw(), 5.0f, 1e-3f);
+}
+
+// A culled animator stands still while its sphere is out of the main camera's view and goes on from
+// where it stopped once seen; AlwaysAnimate, and any animator when there is no main camera, never stop.
+TEST(Animator, CullCompletelyStopsOutOfTheMainCamerasViewOnly) {
+    auto c = std::make_shared<AnimatorController>("Spin");
+    auto clip = std::make_shared<AnimationClip>("Spin", 1.0f, true);
+    clip->AddRotationKey("Bone", 0, Vec3{0, 0, 0});
+    clip->AddRotationKey("Bone", 1, Vec3{0, 90, 0});
+    c->AddState("Spin", clip);
+    Rig r(c);
+    r.scene.setFrameTime(0.1f);
+    r.anim->cullingMode = AnimatorCullingMode::CullCompletely;
+    r.anim->cullingRadius = 1.0f;
+    r.root->transform().setPosition({0, 0, -10});  // behind the camera-to-be
+    r.scene.Step(1);
+    EXPECT_NEAR(r.Yaw(), 9.0f, 0.05f);  // no main camera: nothing is culled
+
+    SceneObject& eye = r.scene.Create("Eye");
+    Camera& camera = eye.AddComponent<Camera>();  // at the origin, looking along +z
+    camera.isMainCamera = true;
+    ASSERT_EQ(Camera::main(), &camera);
+    const float edge = 10 * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) * camera.aspect();
+    r.scene.Step(2);
+    EXPECT_NEAR(r.Yaw(), 9.0f, 0.05f);             // behind: culled
+    r.root->transform().setPosition({40, 0, 10});  // in front but far off to the side
+    r.scene.Step(2);
+    EXPECT_NEAR(r.Yaw(), 9.0f, 0.05f);
+    r.root->transform().setPosition({edge + 0.5f, 0, 10});  // its sphere reaches into the view
+    r.scene.Step(1);
+    EXPECT_NEAR(r.Yaw(), 18.0f, 0.05f);
+    r.root->transform().setPosition({0, 0, -10});
+    r.anim->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    r.scene.Step(1);
+    EXPECT_NEAR(r.Yaw(), 27.0f, 0.05f);
 }
 
 TEST(Animator, RootMotionMovesTheObjectOnlyWhenSwitchedOn) {
