@@ -38,6 +38,16 @@ std::shared_ptr<AnimatorController> Chain(float blend = 0.0f) {
     return c;
 }
 
+// One looping state turning the bone from 0 to 90 degrees about +y each second.
+std::shared_ptr<AnimatorController> Spin() {
+    auto c = std::make_shared<AnimatorController>("Spin");
+    auto clip = std::make_shared<AnimationClip>("Spin", 1.0f, true);
+    clip->AddRotationKey("Bone", 0, Vec3{0, 0, 0});
+    clip->AddRotationKey("Bone", 1, Vec3{0, 90, 0});
+    c->AddState("Spin", clip);
+    return c;
+}
+
 struct Rig {
     test::TestScene scene;
     SceneObject* root = nullptr;
@@ -189,12 +199,7 @@ TEST(Animator, ExitTimeLeavesAfterTheClipAndAnyStateTransitionsSkipTheirOwnState
 }
 
 TEST(Animator, ScaledTimeStopsWhilePausedUnscaledRunsAndDisablingFreezesTheBones) {
-    auto c = std::make_shared<AnimatorController>("Spin");
-    auto clip = std::make_shared<AnimationClip>("Spin", 1.0f, true);
-    clip->AddRotationKey("Bone", 0, Vec3{0, 0, 0});
-    clip->AddRotationKey("Bone", 1, Vec3{0, 90, 0});
-    c->AddState("Spin", clip);
-    Rig r(c);
+    Rig r(Spin());
     r.scene.setFrameTime(0.1f);
     r.scene.Step(2);
     EXPECT_NEAR(r.Yaw(), 18.0f, 0.05f);
@@ -215,12 +220,7 @@ TEST(Animator, ScaledTimeStopsWhilePausedUnscaledRunsAndDisablingFreezesTheBones
 // A culled animator stands still while its sphere is out of the main camera's view and goes on from
 // where it stopped once seen; AlwaysAnimate, and any animator when there is no main camera, never stop.
 TEST(Animator, CullCompletelyStopsOutOfTheMainCamerasViewOnly) {
-    auto c = std::make_shared<AnimatorController>("Spin");
-    auto clip = std::make_shared<AnimationClip>("Spin", 1.0f, true);
-    clip->AddRotationKey("Bone", 0, Vec3{0, 0, 0});
-    clip->AddRotationKey("Bone", 1, Vec3{0, 90, 0});
-    c->AddState("Spin", clip);
-    Rig r(c);
+    Rig r(Spin());
     r.scene.setFrameTime(0.1f);
     r.anim->cullingMode = AnimatorCullingMode::CullCompletely;
     r.anim->cullingRadius = 1.0f;
