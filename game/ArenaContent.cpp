@@ -9,6 +9,7 @@ void SetUpLayers(eng::PhysicsWorld& world) {
         if (layer != kPlayerLayer) world.SetLayerCollision(kLootLayer, layer, false);
         if (layer != kEnemyLayer) world.SetLayerCollision(kProjectileLayer, layer, false);
     }
+    world.SetLayerCollision(kEnemyLayer, kGroundLayer, false);
     // Gems lie by the thousand under the crowd and only the player picks them up.
     world.setPickupLayers(eng::LayerMask::Of(kLootLayer));
     // A crowd of upright bodies on flat ground: nothing is stacked, so a few solver passes do, and
@@ -16,6 +17,8 @@ void SetUpLayers(eng::PhysicsWorld& world) {
     world.setSolverIterations(4);
     world.setSplitImpulse(false);
     world.setDeferredBroadphase(true);
+    // Enemies keep each other apart through the crowd pass, not a contact per touching pair.
+    world.setCrowdLayers(eng::LayerMask::Of(kEnemyLayer));
 }
 
 }  // namespace arena

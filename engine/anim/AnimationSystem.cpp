@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -55,6 +56,7 @@ struct View {
 void AnimationSystem::OnAnimate(float scaledDt, float unscaledDt) {
     const View view(Camera::main());
     // Evaluation calls no component code, so the list cannot change while it is walked.
+    jobs_.clear();
     EnabledList<Animator>::Walk([&](Animator& a) {
         if (a.isBeingDestroyed()) return;
         if (a.cullingMode == AnimatorCullingMode::CullCompletely) {
@@ -63,7 +65,13 @@ void AnimationSystem::OnAnimate(float scaledDt, float unscaledDt) {
             const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!view.Sees(t.position(), a.cullingRadius * scale)) return;
         }
-        a.Evaluate(a.updateMode == AnimatorUpdateMode::Unscaled ? unscaledDt : scaledDt);
+        // Binding looks bones up and makes handles: done here, on the calling thread.
+        a.PrepareEvaluation();
+        jobs_.push_back({&a, a.updateMode == AnimatorUpdateMode::Unscaled ? unscaledDt : scaledDt});
+    });
+    constexpr size_t kGrain = 32;
+    Parallel::For(jobs_.size(), kGrain, [this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) jobs_[i].animator->Evaluate(jobs_[i].dt);
     });
 }
 

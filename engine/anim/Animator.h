@@ -94,6 +94,10 @@ public:
 
     // Advances by dt seconds and poses the bones (the AnimationSystem calls this).
     void Evaluate(float dt);
+    // Binds the controller's tracks to bones now if that is still to do (Evaluate would).
+    void PrepareEvaluation() {
+        if (!bound_ && controller_) Bind();
+    }
     // Finds the bones again on the next evaluation.
     void Rebind() { bound_ = false; }
 

@@ -38,6 +38,7 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsObject* a = ObjectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const PhysicsObject* b = ObjectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
+        if (impl->InCrowd(*a) && impl->InCrowd(*b)) return false;  // kept apart by the crowd pass
         return Meet(a, b);
     }
 
@@ -133,6 +134,7 @@ void PhysicsWorld::Impl::QueueJoint(Joint& j) {
 
 void PhysicsWorld::Impl::Flush() {
     if (flushing) return;
+    if (HasPending()) ++poseEpoch;
     flushing = true;
     for (size_t i = 0; i < pendingColliders.size(); ++i)
         if (Collider* c = pendingColliders[i].get()) {
@@ -481,6 +483,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b, bool destroyed) {
 // Stepping
 
 void PhysicsWorld::Impl::Sync(bool forQueries) {
+    ++poseEpoch;
     for (PhysicsObject* o : objects) {
         const Transform& t = *o->transform;
         if (t.object().layer() != o->layer) ReAdd(o);
@@ -836,6 +839,30 @@ void PhysicsWorld::setPickupLayers(LayerMask layers) {
         if (o->kind == PhysicsObject::kStatic && o->trigger && !o->body) impl_->ReAdd(o);
 }
 
+void PhysicsWorld::setCrowdLayers(LayerMask layers) {
+    if (settings_.crowdLayers == layers) return;
+    settings_.crowdLayers = layers;
+    impl_->Flush();
+    // Pairs between bodies that join or leave the crowd are made again without or with them.
+    for (PhysicsObject* o : impl_->objects)
+        if (o->isBody()) impl_->ReAdd(o);
+}
+
+size_t PhysicsWorld::crowdPairCount() const {
+    return impl_->crowd.separation.lastPairCount();
+}
+
+void PhysicsWorld::Impl::SeparateCrowd(float step) {
+    if (!owner.settings_.crowdLayers.bits) return;
+    if (crowd.membership != membership) {
+        crowd.membership = membership;
+        crowd.bodies.clear();
+        for (PhysicsObject* o : objects)
+            if (InCrowd(*o)) crowd.bodies.push_back(o);
+    }
+    crowd.separation.Run(crowd.bodies, layerMasks, step, owner.settings_.solverIterations);
+}
+
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         Log::Errorf("Physics layer collision: layers must be 0-31 (got %d and %d)", a, b);
@@ -884,7 +911,9 @@ void PhysicsWorld::Simulate(float step) {
     if (!(step > 0.0f)) return;
     m.Flush();
     m.Sync();
+    m.SeparateCrowd(step);
     m.world.stepSimulation(step, 0, step);
+    ++m.poseEpoch;
     ++stepCount_;
     m.WriteBack();
     m.CheckJoints();
@@ -1064,37 +1093,85 @@ void SweepAgainst(PhysicsObject& o, const btConvexShape& shape, const btTransfor
 
 }  // namespace
 
-const std::vector<PhysicsObject*>* PhysicsWorld::Impl::SparseCandidates(LayerMask mask, bool triggers) {
+const PhysicsWorld::Impl::SparseList* PhysicsWorld::Impl::SparseCandidates(LayerMask mask, bool triggers) {
     constexpr size_t kMaxDirect = 48;  // beyond this the broadphase walk wins
     const uint64_t layers = SceneObject::layerChanges();
     SparseList* list = nullptr;
     for (SparseList& l : sparseLists)
         if (l.used && l.mask == mask.bits && l.triggers == triggers) list = &l;
-    if (list && list->membership == membership && list->layerChanges == layers)
-        return list->sparse ? &list->objects : nullptr;
-    if (!list) {
-        list = &sparseLists[nextSparseList];
-        nextSparseList = (nextSparseList + 1) % static_cast<int>(std::size(sparseLists));
-        list->used = true;
-        list->mask = mask.bits;
-        list->triggers = triggers;
-    }
-    list->membership = membership;
-    list->layerChanges = layers;
-    list->objects.clear();
-    list->sparse = true;
-    for (PhysicsObject* o : objects) {
-        if (!o->co->getBroadphaseHandle() || (!triggers && o->trigger)) continue;
-        if (!OnMaskLayer(*o, mask)) continue;
-        if (list->objects.size() == kMaxDirect) {
-            list->sparse = false;
-            list->objects.clear();
-            break;
+    if (!list || list->membership != membership || list->layerChanges != layers) {
+        if (!list) {
+            list = &sparseLists[nextSparseList];
+            nextSparseList = (nextSparseList + 1) % static_cast<int>(std::size(sparseLists));
+            list->used = true;
+            list->mask = mask.bits;
+            list->triggers = triggers;
         }
-        list->objects.push_back(o);
+        list->membership = membership;
+        list->layerChanges = layers;
+        list->boundsEpoch = ~0ull;
+        list->objects.clear();
+        list->sparse = true;
+        for (PhysicsObject* o : objects) {
+            if (!o->co->getBroadphaseHandle() || (!triggers && o->trigger)) continue;
+            if (!OnMaskLayer(*o, mask)) continue;
+            if (list->objects.size() == kMaxDirect) {
+                list->sparse = false;
+                list->objects.clear();
+                break;
+            }
+            list->objects.push_back(o);
+        }
     }
-    return list->sparse ? &list->objects : nullptr;
+    if (!list->sparse) return nullptr;
+    if (list->boundsEpoch != poseEpoch) {
+        list->boundsEpoch = poseEpoch;
+        list->boundsMin.resize(list->objects.size());
+        list->boundsMax.resize(list->objects.size());
+        for (size_t i = 0; i < list->objects.size(); ++i) {
+            const btBroadphaseProxy* proxy = list->objects[i]->co->getBroadphaseHandle();
+            list->boundsMin[i] = proxy->m_aabbMin;
+            list->boundsMax[i] = proxy->m_aabbMax;
+        }
+    }
+    return list;
 }
+
+namespace {
+// Whether the segment from + t * d, t in [0, tMax], meets the box (slab test; `inv` = 1 / d).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& inv, float tMax, const btVector3& lo,
+                     const btVector3& hi) {
+    float t0 = 0.0f, t1 = tMax;
+    for (int k = 0; k < 3; ++k) {
+        float a = (lo[k] - from[k]) * inv[k];
+        float b = (hi[k] - from[k]) * inv[k];
+        if (a > b) std::swap(a, b);
+        // NaN (a ray along a slab face) compares false and leaves the interval alone.
+        if (a > t0) t0 = a;
+        if (b < t1) t1 = b;
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A ray against a static plane, exactly: what Bullet's triangle test of the plane reports, without
+// building the triangles. The normal faces the side the ray comes from.
+void RayAgainstPlane(const btCollisionObject* co, const btStaticPlaneShape& plane, const btVector3& from,
+                     const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    const btTransform& w = co->getWorldTransform();
+    const btVector3 n = w.getBasis() * plane.getPlaneNormal();
+    const btScalar c = plane.getPlaneConstant() + n.dot(w.getOrigin());
+    const btScalar da = n.dot(from) - c, db = n.dot(to) - c;
+    if (da * db >= 0.0f) return;  // both ends on one side
+    const btScalar fraction = da / (da - db);
+    if (fraction >= cb.m_closestHitFraction) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = 0;
+    info.m_triangleIndex = 0;
+    btCollisionWorld::LocalRayResult r(co, &info, da > 0.0f ? n : -n, fraction);
+    cb.addSingleResult(r, true);
+}
+}  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                                 TriggerOption triggers) {
@@ -1108,13 +1185,18 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     if (const auto* few = impl_->SparseCandidates(mask, cb.triggers)) {
         const btTransform fromT(btQuaternion::getIdentity(), from);
         const btTransform toT(btQuaternion::getIdentity(), to);
-        for (PhysicsObject* o : *few) {
-            const btBroadphaseProxy* proxy = o->co->getBroadphaseHandle();
-            btScalar param = cb.m_closestHitFraction;
-            btVector3 normal;
-            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal)) continue;
-            btCollisionWorld::rayTestSingle(fromT, toT, o->co, o->co->getCollisionShape(),
-                                            o->co->getWorldTransform(), cb);
+        const btVector3 d = to - from;
+        const btVector3 inv(1.0f / d.x(), 1.0f / d.y(), 1.0f / d.z());
+        for (size_t i = 0; i < few->objects.size(); ++i) {
+            if (!SegmentMeetsBox(from, inv, cb.m_closestHitFraction, few->boundsMin[i], few->boundsMax[i]))
+                continue;
+            const btCollisionObject* co = few->objects[i]->co;  // on the mask, as the list was made
+            const btCollisionShape* shape = co->getCollisionShape();
+            if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE)
+                RayAgainstPlane(co, *static_cast<const btStaticPlaneShape*>(shape), from, to, cb);
+            else
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(co), shape,
+                                                co->getWorldTransform(), cb);
         }
     } else {
         impl_->world.rayTest(from, to, cb);

@@ -60,6 +60,13 @@ struct PhysicsSettings {
     // (gems only the player collects): thousands of them then cost nothing to a crowd moving over
     // them. Events and query results are the same as for any other trigger.
     LayerMask pickupLayers{};
+    // Crowd layers: dynamic bodies of one sphere or upright capsule on these layers do not touch each
+    // other through Bullet contacts but through a light separation pass before each step: overlaps
+    // in the ground plane are pushed apart and approaching speeds removed (frictionless, inelastic,
+    // by mass), with no contact events between two of them. Everything else meets them as usual.
+    // Meant for hordes of upright characters: a packed crowd of thousands costs a fraction of a
+    // contact per touching pair. See CrowdSeparation.h for who counts as a member.
+    LayerMask crowdLayers{};
     bool autoSimulation = true;
 };
 
@@ -86,6 +93,9 @@ public:
     void setDeferredBroadphase(bool on);
     void setQueriesHitTriggers(bool on) { settings_.queriesHitTriggers = on; }
     void setPickupLayers(LayerMask layers);
+    void setCrowdLayers(LayerMask layers);
+    // Pairs of crowd bodies the separation found overlapping in the last step.
+    size_t crowdPairCount() const;
     bool autoSimulation() const { return settings_.autoSimulation; }
     void setAutoSimulation(bool on) { settings_.autoSimulation = on; }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTable.h"
+#include "engine/physics/CrowdSeparation.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -51,15 +52,32 @@ struct PhysicsWorld::Impl {
     void ScanContacts(uint64_t step);
     // The bodies that may touch pickups, rebuilt after membership or layer changes.
     const std::vector<PhysicsObject*>& PickupToucherList();
+    // Keeps the crowd bodies apart before a step (PhysicsSettings::crowdLayers).
+    void SeparateCrowd(float step);
+    bool InCrowd(const PhysicsObject& o) const {
+        return owner.settings_.crowdLayers.bits && IsCrowdMember(o, owner.settings_.crowdLayers.bits);
+    }
     void Deliver();
     void CheckJoints();
 
     // Queries.
+    struct SparseList {
+        uint32_t mask = 0;
+        bool triggers = false;
+        bool used = false;
+        bool sparse = false;
+        uint64_t membership = 0;
+        uint64_t layerChanges = 0;
+        std::vector<PhysicsObject*> objects;
+        // The objects' broadphase bounds side by side, read again when poses may have changed.
+        uint64_t boundsEpoch = ~0ull;
+        std::vector<btVector3> boundsMin, boundsMax;
+    };
     // The few objects a query over `mask` can meet, when there are few (a ground probe whose layers
     // hold a handful of static pieces among a crowd of bodies): testing them directly beats walking the
     // broadphase through the crowd. Null when the layers hold too many objects. The list is rebuilt
-    // after objects enter or leave the world or any object changes layer.
-    const std::vector<PhysicsObject*>* SparseCandidates(LayerMask mask, bool triggers);
+    // after objects enter or leave the world or any object changes layer; its bounds are current.
+    const SparseList* SparseCandidates(LayerMask mask, bool triggers);
     bool HitTriggers(TriggerOption t) const {
         return t == TriggerOption::Collide ||
                (t == TriggerOption::UseGlobal && owner.settings_.queriesHitTriggers);
@@ -82,6 +100,11 @@ struct PhysicsWorld::Impl {
         uint64_t layerChanges = ~0ull;
         std::vector<PhysicsObject*> bodies;
     } pickupTouchers;
+    struct {
+        uint64_t membership = ~0ull;
+        std::vector<PhysicsObject*> bodies;
+        CrowdSeparation separation;
+    } crowd;
     std::vector<Handle<Collider>> pendingColliders;
     std::vector<Handle<RigidBody>> pendingBodies;
     std::vector<Handle<Joint>> pendingJoints;
@@ -91,16 +114,9 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionShape*> graveyard;  // shapes Bullet may still point at until the next flush
     uint32_t nextSerial = 1;
     uint64_t membership = 0;  // bumped whenever an object enters or leaves the world
-    struct SparseList {
-        uint32_t mask = 0;
-        bool triggers = false;
-        bool used = false;
-        bool sparse = false;
-        uint64_t membership = 0;
-        uint64_t layerChanges = 0;
-        std::vector<PhysicsObject*> objects;
-    };
     SparseList sparseLists[4];
+    // Bumped whenever broadphase bounds may have changed: a sync, a step, a structural flush.
+    uint64_t poseEpoch = 0;
     int nextSparseList = 0;
     int ignoreCount = 0;
 

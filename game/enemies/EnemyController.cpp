@@ -17,6 +17,9 @@
 
 namespace {
 constexpr float kProbeLength = 2;         // the ground probe ahead of a default-mode enemy
+// The probe starts this far above the feet: a ray along the floor from the very sole grazes the floor
+// the enemy stands on and, by rounding, meets it at once, which would tilt every push upward.
+constexpr float kProbeLift = 0.05f;
 constexpr float kCutChance = 0.2f;        // per fragment, at death
 constexpr float kFallenLimbLifetime = 4;  // seconds a freed limb stays
 }  // namespace
@@ -75,7 +78,7 @@ void EnemyController::MoveDefault(eng::RigidBody* body, const eng::Vec3& target,
     t.LookAt(target, eng::Vec3::up());
     if (body == nullptr) return;
     body->setAngularVelocity(eng::Vec3::zero());
-    const eng::Vec3 from = t.position();
+    const eng::Vec3 from = t.position() + eng::Vec3::up() * kProbeLift;
     eng::Vec3 dir = t.forward().normalized();
     // On a slope or a step ahead, push along the surface rather than into it.
     if (auto hit = eng::PhysicsWorld::Get().Raycast(from, dir, kProbeLength,

@@ -247,6 +247,38 @@ TEST(PhysicsWorld, RayOverSparseLayersAmongACrowdSeesEveryChange) {
     EXPECT_EQ(first(LayerMask::Of(kGround)), "Step");
 }
 
+// Rays against a ground plane on a layer of few objects (tested directly, not through the
+// broadphase): the hit lies where the ray crosses the plane, with the normal facing the ray's side.
+TEST(PhysicsWorld, RaysMeetASparsePlaneWhereTheyCrossIt) {
+    test::TestScene scene;
+    SceneObject& ground = test::Ground(scene);
+    ground.setLayer(9);
+    ground.transform().setPosition({0, 1, 0});
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float length;
+        bool hit;
+        float distance;
+        float normalY;
+    };
+    for (const Case& c : {Case{"down from above", {3, 4, -2}, {0, -1, 0}, 10, true, 3, 1},
+                          Case{"up from below", {0, -1, 0}, {0, 1, 0}, 10, true, 2, -1},
+                          Case{"slanting", {0, 2, 0}, Vec3{1, -1, 0}.normalized(), 10, true, 1.41421f, 1},
+                          Case{"too short", {0, 4, 0}, {0, -1, 0}, 2.5f, false, 0, 0},
+                          Case{"away from it", {0, 4, 0}, {0, 1, 0}, 10, false, 0, 0},
+                          Case{"alongside", {0, 1.5f, 0}, {1, 0, 0}, 10, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto hit = PhysicsWorld::Get().Raycast(Ray(c.origin, c.direction), c.length, LayerMask::Of(9));
+        ASSERT_EQ(hit.has_value(), c.hit);
+        if (!c.hit) continue;
+        EXPECT_EQ(hit->object(), &ground);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.y, 1, 1e-3f);
+        EXPECT_NEAR(hit->normal.y, c.normalY, 1e-4f);
+    }
+}
+
 // A body whose one collider sits off its origin, at its centre of mass (a standing character with
 // its capsule raised to the feet), falls and rests like the same body built with the offset in a
 // compound: the object's origin ends at the capsule's foot, on the ground, and rays meet the capsule
