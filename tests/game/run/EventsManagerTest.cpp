@@ -104,10 +104,12 @@ TEST(HubInstance, SecondHubDestroysItsObjectAndReloadReplacesTheInstance) {
     EXPECT_EQ(scene.engine().FindByName("Second"), nullptr);
     EXPECT_EQ(EventsManager::Instance.get(), first);
 
+    // The new hub may live at the old one's address: the handle tells them apart.
+    const eng::Handle<EventsManager> old(first);
     scene.engine().LoadScene("Run");
     scene.Step(2);
     ASSERT_TRUE(EventsManager::Instance);
-    EXPECT_NE(EventsManager::Instance.get(), first);
+    EXPECT_FALSE(old);
 }
 
 }  // namespace
