@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -41,6 +43,13 @@
 namespace {
 
 using namespace eng;
+
+// CPU time of the calling thread: what the main thread itself spent, without the time it waited.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // The run scene loaded headless in `engine`, as the program does; false when it cannot be loaded.
 bool LoadRun(Engine& engine) {
@@ -137,19 +146,26 @@ void BenchHorde(int live) {
         driver.Step();
         topUp(24, 34);
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(600);
+    cpu.reserve(600);
     while (ms.size() < 600) {
         arena::PlayArena(engine);
         topUp(24, 34);
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuMs();
         driver.Step();
+        const double c1 = ThreadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
-        if (Time::timeScale() > 0) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (Time::timeScale() > 0) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            cpu.push_back(c1 - c0);
+        }
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("game N=%d sim_ms_per_frame=%.2f p99=%.2f weapons=%d kills=%d gems=%zu\n", live,
-                ms[ms.size() / 2], ms[ms.size() * 99 / 100], weapons,
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("game N=%d sim_ms_per_frame=%.2f p99=%.2f main_thread_cpu_ms=%.2f weapons=%d kills=%d gems=%zu\n",
+                live, ms[ms.size() / 2], ms[ms.size() * 99 / 100], cpu[cpu.size() / 2], weapons,
                 run->playerData ? run->playerData->RunKills() : 0, GemXP_Manager::gems.size());
 }
 
@@ -157,6 +173,8 @@ void BenchHorde(int live) {
 
 int main() {
     Log::SetSink([](LogLevel, std::string_view) {});
+    // BENCH_WORKERS=N sets the worker threads beside the main one (default: one per further core).
+    if (const char* workers = std::getenv("BENCH_WORKERS")) Parallel::SetWorkerCount(std::atoi(workers));
     // BENCH_HORDE=N runs only the horde of N enemies (for a profiler).
     if (const char* only = std::getenv("BENCH_HORDE")) {
         BenchHorde(std::atoi(only));

@@ -182,20 +182,45 @@ void Animator::Bind() {
         }
         trackBinding_.push_back(std::move(map));
     }
+    conditionParams_.clear();
+    stateConditionStart_.clear();
+    const auto resolve = [&](const std::vector<AnimatorTransition>& list) {
+        for (const AnimatorTransition& t : list)
+            for (const AnimatorCondition& c : t.conditions) {
+                int index = -1;
+                for (size_t i = 0; i < params_.size() && index < 0; ++i)
+                    if (params_[i].name == c.parameter) index = static_cast<int>(i);
+                conditionParams_.push_back(index);
+            }
+    };
+    resolve(controller_->anyStateTransitions);
+    for (const AnimatorState& s : controller_->states) {
+        stateConditionStart_.push_back(conditionParams_.size());
+        resolve(s.transitions);
+    }
     rot_.resize(bindings_.size());
     pos_.resize(bindings_.size());
     fromRot_.resize(bindings_.size());
     fromPos_.resize(bindings_.size());
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
+bool Animator::ConditionsHold(const AnimatorTransition& t, size_t first) const {
+    // Conditions are matched to parameters by name once, when the animator binds (Rebind after
+    // changing a controller's transitions in place); without that match they are read by name.
+    const bool resolved = first + t.conditions.size() <= conditionParams_.size();
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
         const AnimatorParameter* p = nullptr;
-        for (const AnimatorParameter& q : params_)
-            if (q.name == c.parameter) {
-                p = &q;
-                break;
-            }
+        if (resolved) {
+            const int index = conditionParams_[first + k];
+            p = index >= 0 ? &params_[static_cast<size_t>(index)] : nullptr;
+        } else {
+            for (const AnimatorParameter& q : params_)
+                if (q.name == c.parameter) {
+                    p = &q;
+                    break;
+                }
+        }
         if (!p) return false;
         float value =
             p->kind == AnimatorParameterKind::Float ? p->floatValue : static_cast<float>(p->intValue);
@@ -223,9 +248,11 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list, bool anyState) {
+bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list, bool anyState, size_t first) {
     const auto& states = controller_->states;
     for (const AnimatorTransition& t : list) {
+        const size_t conditions = first;
+        first += t.conditions.size();
         if (t.destination < 0 || t.destination >= static_cast<int>(states.size())) continue;
         if (anyState && t.destination == state_ && !t.canTransitionToSelf) continue;
         if (t.hasExitTime) {
@@ -233,7 +260,7 @@ bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list, bool 
             float length = clip && clip->length > 0.0f ? clip->length : 1.0f;
             if (stateTime_ < t.exitTime * length) continue;
         }
-        if (!ConditionsHold(t)) continue;
+        if (!ConditionsHold(t, conditions)) continue;
         Begin(t);
         return true;
     }
@@ -307,8 +334,11 @@ void Animator::Evaluate(float dt) {
         if (blendTime_ >= blendDuration_) blending_ = false;
     }
 
-    if (!TryTransitions(controller_->anyStateTransitions, true) && !blending_)
-        TryTransitions(states[static_cast<size_t>(state_)].transitions, false);
+    const size_t stateConditions = static_cast<size_t>(state_) < stateConditionStart_.size()
+                                       ? stateConditionStart_[static_cast<size_t>(state_)]
+                                       : conditionParams_.size() + 1;  // not resolved: by name
+    if (!TryTransitions(controller_->anyStateTransitions, true, 0) && !blending_)
+        TryTransitions(states[static_cast<size_t>(state_)].transitions, false, stateConditions);
 
     Sample();
     for (size_t i = 0; i < bindings_.size(); ++i) {

@@ -117,8 +117,9 @@ private:
     AnimatorParameter* Find(std::string_view name, AnimatorParameterKind kind);
     const AnimatorParameter* Find(std::string_view name, AnimatorParameterKind kind) const;
     void Bind();
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    bool TryTransitions(const std::vector<AnimatorTransition>& list, bool anyState);
+    // `first`: where the transition's conditions start in conditionParams_.
+    bool ConditionsHold(const AnimatorTransition& t, size_t first) const;
+    bool TryTransitions(const std::vector<AnimatorTransition>& list, bool anyState, size_t first);
     void Begin(const AnimatorTransition& t);
     void Sample();
 
@@ -126,6 +127,10 @@ private:
     std::vector<AnimatorParameter> params_;
     std::vector<Binding> bindings_;
     std::vector<std::vector<int>> trackBinding_;  // per state, per clip track: binding index or -1
+    // The parameter each transition condition reads (index into params_, or -1 when none has its
+    // name): the any-state transitions' conditions first, then each state's, in order.
+    std::vector<int> conditionParams_;
+    std::vector<size_t> stateConditionStart_;  // per state: where its transitions' conditions start
     std::vector<Quat> rot_, fromRot_;
     std::vector<Vec3> pos_, fromPos_;
     int state_ = -1;

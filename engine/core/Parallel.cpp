@@ -13,7 +13,7 @@ namespace {
 
 int DefaultWorkers() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? static_cast<int>(std::min(cores - 1, 7u)) : 0;
+    return cores > 1 ? static_cast<int>(std::min(cores - 1, 15u)) : 0;
 }
 
 class Pool {

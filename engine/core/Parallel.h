@@ -4,7 +4,7 @@
 // threads varies from run to run: callers give each index work that touches nothing another index
 // touches, and then the outcome is the same as a serial loop's.
 //
-// The pool starts on first use with one worker fewer than the machine has cores (at most 7), or as
+// The pool starts on first use with one worker fewer than the machine has cores (at most 15), or as
 // many as SetWorkerCount asks (0: everything on the calling thread). A loop started from inside a
 // loop body, or from another thread while one runs, runs serially on its caller. Bodies must not throw.
 #pragma once

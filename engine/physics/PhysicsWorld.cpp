@@ -484,11 +484,15 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b, bool destroyed) {
 
 void PhysicsWorld::Impl::Sync(bool forQueries) {
     ++poseEpoch;
+    bool continuous = false;
     for (PhysicsObject* o : objects) {
         const Transform& t = *o->transform;
         if (t.object().layer() != o->layer) ReAdd(o);
-        if (o->kind == PhysicsObject::kDynamic && o->isBody())
-            o->stepVelocity = FromBt(static_cast<btRigidBody*>(o->co)->getLinearVelocity());
+        if (o->kind == PhysicsObject::kDynamic && o->isBody()) {
+            const auto* rb = static_cast<const btRigidBody*>(o->co);
+            o->stepVelocity = FromBt(rb->getLinearVelocity());
+            continuous |= rb->getCcdMotionThreshold() > 0.0f;
+        }
         Vec3 p = t.position();
         Quat r = t.rotation();
         if (p == o->lastPosition && r == o->lastRotation) continue;
@@ -513,6 +517,10 @@ void PhysicsWorld::Impl::Sync(bool forQueries) {
                 world.updateSingleAabb(o->co);
         }
     }
+    // Bullet's continuous mode sweeps every dynamic body's bounds over its predicted motion each
+    // step; only bodies with continuous detection use that (contacts come from current poses), so
+    // without such a body the sweep is skipped.
+    world.getDispatchInfo().m_useContinuous = continuous;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -1187,9 +1195,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
         const btTransform toT(btQuaternion::getIdentity(), to);
         const btVector3 d = to - from;
         const btVector3 inv(1.0f / d.x(), 1.0f / d.y(), 1.0f / d.z());
+        const float x0 = std::min(from.x(), to.x()), x1 = std::max(from.x(), to.x());
+        const float z0 = std::min(from.z(), to.z()), z1 = std::max(from.z(), to.z());
         for (size_t i = 0; i < few->objects.size(); ++i) {
-            if (!SegmentMeetsBox(from, inv, cb.m_closestHitFraction, few->boundsMin[i], few->boundsMax[i]))
-                continue;
+            const btVector3& lo = few->boundsMin[i];
+            const btVector3& hi = few->boundsMax[i];
+            if (lo.x() > x1 || hi.x() < x0 || lo.z() > z1 || hi.z() < z0) continue;  // not even near
+            if (!SegmentMeetsBox(from, inv, cb.m_closestHitFraction, lo, hi)) continue;
             const btCollisionObject* co = few->objects[i]->co;  // on the mask, as the list was made
             const btCollisionShape* shape = co->getCollisionShape();
             if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE)

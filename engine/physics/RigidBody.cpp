@@ -72,6 +72,11 @@ void RigidBody::ApplySettings() {
     auto axis = [&](uint8_t bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
     rb->setLinearFactor(btVector3(axis(kFreezePositionX), axis(kFreezePositionY), axis(kFreezePositionZ)));
     rb->setAngularFactor(btVector3(axis(kFreezeRotationX), axis(kFreezeRotationY), axis(kFreezeRotationZ)));
+    // A body that cannot turn has no gyroscopic torque worth computing every step.
+    if ((constraints_ & kFreezeRotation) == kFreezeRotation)
+        rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+        rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (ccd_ == CollisionDetectionMode::Continuous) {
         btVector3 lo, hi;
         rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
