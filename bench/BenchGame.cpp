@@ -4,6 +4,7 @@
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
 // Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=...").
+#include <time.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <time.h>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -164,9 +164,10 @@ void BenchHorde(int live) {
     }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
-    std::printf("game N=%d sim_ms_per_frame=%.2f p99=%.2f main_thread_cpu_ms=%.2f weapons=%d kills=%d gems=%zu\n",
-                live, ms[ms.size() / 2], ms[ms.size() * 99 / 100], cpu[cpu.size() / 2], weapons,
-                run->playerData ? run->playerData->RunKills() : 0, GemXP_Manager::gems.size());
+    std::printf(
+        "game N=%d sim_ms_per_frame=%.2f p99=%.2f main_thread_cpu_ms=%.2f weapons=%d kills=%d gems=%zu\n",
+        live, ms[ms.size() / 2], ms[ms.size() * 99 / 100], cpu[cpu.size() / 2], weapons,
+        run->playerData ? run->playerData->RunKills() : 0, GemXP_Manager::gems.size());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Parallel.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Parallel.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 

@@ -35,7 +35,8 @@ public:
     // Separates the overlapping members of `members` (all crowd members, in a stable order) for a
     // step of `dt` seconds. `layerMasks` is the world's layer matrix: members on layers that do not
     // meet pass through each other. Allocates only while the crowd grows.
-    void Run(const std::vector<PhysicsObject*>& members, const uint32_t* layerMasks, float dt, int iterations);
+    void Run(const std::vector<PhysicsObject*>& members, const uint32_t* layerMasks, float dt,
+             int iterations);
 
     // Pairs found overlapping by the last run (for tests and tools).
     size_t lastPairCount() const { return pairs_.size(); }

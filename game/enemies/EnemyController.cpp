@@ -16,7 +16,7 @@
 #include "game/run/LevelManager.h"
 
 namespace {
-constexpr float kProbeLength = 2;         // the ground probe ahead of a default-mode enemy
+constexpr float kProbeLength = 2;  // the ground probe ahead of a default-mode enemy
 // The probe starts this far above the feet: a ray along the floor from the very sole grazes the floor
 // the enemy stands on and, by rounding, meets it at once, which would tilt every push upward.
 constexpr float kProbeLift = 0.05f;

@@ -279,6 +279,26 @@ TEST(PhysicsWorld, RaysMeetASparsePlaneWhereTheyCrossIt) {
     }
 }
 
+// A small ball fired at a thin wall passes through it between two steps unless it uses continuous
+// detection; a slow neighbour without it is no reason to sweep.
+TEST(RigidBody, ContinuousDetectionStopsAFastBallAtAThinWall) {
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        test::TestScene scene;
+        PhysicsWorld::Get().setGravity({0, 0, 0});
+        SceneObject& wall = scene.Create("Wall");
+        wall.transform().setPosition({0, 0, 5});
+        wall.AddComponent<BoxCollider>(Vec3{4, 4, 0.1f});
+        RigidBody& slow = test::Ball(scene, {3, 0, 0}, 0.5f, "Slow");
+        slow.setVelocity({0, 0, 0.1f});
+        RigidBody& ball = test::Ball(scene, {0, 0, 0}, 0.05f);
+        if (continuous) ball.setCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        ball.setVelocity({0, 0, 150});
+        scene.Step(10);
+        EXPECT_EQ(ball.transform().position().z < 5, continuous) << ball.transform().position().z;
+    }
+}
+
 // A body whose one collider sits off its origin, at its centre of mass (a standing character with
 // its capsule raised to the feet), falls and rests like the same body built with the offset in a
 // compound: the object's origin ends at the capsule's foot, on the ground, and rays meet the capsule

@@ -14,7 +14,8 @@ namespace {
 constexpr int kCrowd = 12, kOtherCrowd = 13, kPlayer = 10, kGround = 9;
 
 // A standing capsule body (the collider centred on the centre of mass, as characters are built).
-RigidBody& Member(test::TestScene& s, const std::string& name, int layer, const Vec3& at, float radius = 0.3f) {
+RigidBody& Member(test::TestScene& s, const std::string& name, int layer, const Vec3& at,
+                  float radius = 0.3f) {
     SceneObject& o = s.Create(name);
     o.setLayer(layer);
     o.transform().setPosition(at);
