@@ -32,7 +32,6 @@
 #include "game/enemies/BaseSpawner.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/SpawnersManager.h"
-#include "game/leveling/GemXP_Manager.h"
 #include "game/leveling/LevelingCharacter.h"
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
@@ -92,15 +91,23 @@ void BenchArenaFrame() {
                 perFrame, walking ? 1 : 0);
 }
 
+struct HordeRun {
+    std::vector<double> ms, cpu;  // per frame: the engine step, and the main thread's CPU time in it
+    int weapons = 0, kills = 0;
+    const char* error = nullptr;
+};
+
 // The run scene held at `live` enemies around a player that cannot die, carrying the first three
-// weapons of the catalogue, with the bot at the joystick. The timetable is switched off; enemies that
-// die are replaced on a ring outside the view, so the count stays at `live`. Reports the median
-// engine step per frame (simulation only, nothing is drawn).
-void BenchHorde(int live) {
+// weapons of the catalogue, with the bot at the joystick, from random seed `seed`. The timetable is
+// switched off; enemies that die are replaced on a ring outside the view, so the count stays at
+// `live`. Times 600 frames of the engine step (simulation only, nothing is drawn).
+HordeRun RunHorde(int live, uint64_t seed) {
+    HordeRun out;
+    Random::SetSeed(seed);
     Engine engine;
     if (!LoadRun(engine)) {
-        std::printf("game N=%d error=cannot_load\n", live);
-        return;
+        out.error = "cannot_load";
+        return out;
     }
     HeadlessDriver driver(engine, 1.0f / 60.0f);
     driver.Step(2);
@@ -122,8 +129,8 @@ void BenchHorde(int live) {
     const LevelingManager* leveling = LevelingManager::Instance();
     if (kinds.empty() || player == nullptr || loadout == nullptr || leveling == nullptr ||
         !leveling->LevelingData) {
-        std::printf("game N=%d error=scene_without_enemies_player_or_catalogue\n", live);
-        return;
+        out.error = "scene_without_enemies_player_or_catalogue";
+        return out;
     }
     if (HealthController* hp = player->healthController.get()) hp->MaxHP = hp->currentHP = 1e9f;
     int weapons = 0;
@@ -146,7 +153,8 @@ void BenchHorde(int live) {
         driver.Step();
         topUp(24, 34);
     }
-    std::vector<double> ms, cpu;
+    std::vector<double>& ms = out.ms;
+    std::vector<double>& cpu = out.cpu;
     ms.reserve(600);
     cpu.reserve(600);
     while (ms.size() < 600) {
@@ -162,12 +170,37 @@ void BenchHorde(int live) {
             cpu.push_back(c1 - c0);
         }
     }
+    out.weapons = weapons;
+    out.kills = run->playerData ? run->playerData->RunKills() : 0;
+    return out;
+}
+
+// Where the bot leads the player, whether the horde corners it or it slips away, changes from seed to
+// seed, and the cost of a frame with it: the frames of several seeded runs are pooled. BENCH_SEED=S
+// runs only seed S.
+void BenchHorde(int live) {
+    std::vector<uint64_t> seeds{1, 2, 3};
+    if (const char* only = std::getenv("BENCH_SEED")) seeds = {std::strtoull(only, nullptr, 10)};
+    std::vector<double> ms, cpu;
+    std::string kills;
+    int weapons = 0;
+    for (uint64_t seed : seeds) {
+        HordeRun r = RunHorde(live, seed);
+        if (r.error) {
+            std::printf("game N=%d error=%s\n", live, r.error);
+            return;
+        }
+        ms.insert(ms.end(), r.ms.begin(), r.ms.end());
+        cpu.insert(cpu.end(), r.cpu.begin(), r.cpu.end());
+        weapons = r.weapons;
+        kills.append(kills.empty() ? "" : "/").append(std::to_string(r.kills));
+    }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
     std::printf(
-        "game N=%d sim_ms_per_frame=%.2f p99=%.2f main_thread_cpu_ms=%.2f weapons=%d kills=%d gems=%zu\n",
-        live, ms[ms.size() / 2], ms[ms.size() * 99 / 100], cpu[cpu.size() / 2], weapons,
-        run->playerData ? run->playerData->RunKills() : 0, GemXP_Manager::gems.size());
+        "game N=%d sim_ms_per_frame=%.2f p99=%.2f main_thread_cpu_ms=%.2f weapons=%d seeds=%zu kills=%s\n",
+        live, ms[ms.size() / 2], ms[ms.size() * 99 / 100], cpu[cpu.size() / 2], weapons, seeds.size(),
+        kills.c_str());
 }
 
 }  // namespace

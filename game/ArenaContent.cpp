@@ -10,6 +10,9 @@ void SetUpLayers(eng::PhysicsWorld& world) {
         if (layer != kEnemyLayer) world.SetLayerCollision(kProjectileLayer, layer, false);
     }
     world.SetLayerCollision(kEnemyLayer, kGroundLayer, false);
+    // Corpses lie among the living without touching them.
+    world.SetLayerCollision(kCorpseLayer, kEnemyLayer, false);
+    world.SetLayerCollision(kCorpseLayer, kPlayerLayer, false);
     // Gems lie by the thousand under the crowd and only the player picks them up.
     world.setPickupLayers(eng::LayerMask::Of(kLootLayer));
     // A crowd of upright bodies on flat ground: nothing is stacked, so a few solver passes do, and

@@ -45,6 +45,10 @@ struct PairFilter final : btOverlapFilterCallback {
     // Whether two of the world's objects on colliding layers may touch.
     static bool Meet(const PhysicsObject* a, const PhysicsObject* b) {
         if (!a->body && !b->body) return false;
+        // A body whose colliders are all off has nothing to touch with.
+        if (a->co->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+            b->co->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+            return false;
         if (a->body == b->body) return false;
         if (!a->detect || !b->detect) return false;
         if (!a->trigger && !b->trigger) {
@@ -87,6 +91,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world.getPairCache()->setOverlapFilterCallback(filter.get());
     // Static geometry does not move unless the world teleports it (and then updates it).
     world.setForceUpdateAllAabbs(false);
+    // Whether a body is a crowd member is read when it enters the broadphase; every change that
+    // matters (layer, shape, kind, ignored pairs, the crowd layers) makes it enter again.
+    broadphase.setCrowdTest(
+        [](const void* impl, const btCollisionObject* co) {
+            const PhysicsObject* o = ObjectOf(co);
+            return o != nullptr && static_cast<const Impl*>(impl)->InCrowd(*o);
+        },
+        this);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTable.h"
+#include "engine/physics/CrowdBroadphase.h"
 #include "engine/physics/CrowdSeparation.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -86,7 +87,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    CrowdBroadphase broadphase;  // crowd members in a tree of their own, never collided with itself
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
