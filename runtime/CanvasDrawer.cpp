@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/MathUtil.h"
 #include "engine/scene/SceneObject.h"
@@ -91,30 +93,26 @@ void DrawText(UiPass& ui, const Corners& c, const eng::Text& label, const eng::R
     const float scale = r.width > 0 ? width / r.width : 1.0f;
     const float size = static_cast<float>(label.fontSize) * scale;
     const Font& font = ui.font();
-    int lines = 1;
-    for (char ch : label.text) lines += ch == '\n' ? 1 : 0;
+    static thread_local std::vector<std::string_view> lines;
+    WrapLines(font, label.text, size, width, lines);
+    const int count = static_cast<int>(lines.size());
     const float lineHeight = font.lineHeight(size);
-    const float blockHeight = lineHeight * static_cast<float>(lines - 1) + font.ascent(size);
+    const float blockHeight = lineHeight * static_cast<float>(count - 1) + font.ascent(size);
     const int a = static_cast<int>(label.alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float left = std::min(c.bl.x, c.tl.x), right = std::max(c.br.x, c.tr.x);
     const float bottom = std::min(c.bl.y, c.br.y), top = std::max(c.tl.y, c.tr.y);
     float y = top - font.ascent(size);
     if (row == 1) y = (top + bottom) * 0.5f + blockHeight * 0.5f - font.ascent(size);
-    if (row == 2) y = bottom + lineHeight * static_cast<float>(lines - 1) + size * 0.25f;
+    if (row == 2) y = bottom + lineHeight * static_cast<float>(count - 1) + size * 0.25f;
     // Each line keeps the label's horizontal alignment.
-    size_t start = 0;
-    while (start <= label.text.size()) {
-        size_t end = label.text.find('\n', start);
-        if (end == std::string::npos) end = label.text.size();
-        const std::string_view line(label.text.data() + start, end - start);
-        const float x = column == 0 ? left : column == 1 ? (left + right) * 0.5f : right;
+    const float x = column == 0 ? left : column == 1 ? (left + right) * 0.5f : right;
+    for (std::string_view line : lines) {
         ui.Text(line, x, y, size, label.color,
                 column == 0   ? TextAlign::Left
                 : column == 1 ? TextAlign::Center
                               : TextAlign::Right);
         y -= lineHeight;
-        start = end + 1;
     }
 }
 
@@ -151,6 +149,32 @@ void DrawTree(UiPass& ui, eng::Transform& t, const SpriteTextureFn& spriteTextur
 }
 
 }  // namespace
+
+void WrapLines(const Font& font, std::string_view text, float size, float width,
+               std::vector<std::string_view>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rest = text.substr(start, end - start);
+        while (width > 0 && font.MeasureWidth(rest, size) > width) {
+            // The longest run of whole words that fits, else the first word alone.
+            size_t cut = std::string_view::npos;
+            for (size_t space = rest.find(' '); space != std::string_view::npos;
+                 space = rest.find(' ', space + 1)) {
+                if (font.MeasureWidth(rest.substr(0, space), size) > width) break;
+                cut = space;
+            }
+            if (cut == std::string_view::npos) cut = rest.find(' ');
+            if (cut == std::string_view::npos) break;
+            out.push_back(rest.substr(0, cut));
+            rest = rest.substr(cut + 1);
+        }
+        out.push_back(rest);
+        start = end + 1;
+    }
+}
 
 void DrawCanvases(UiPass& ui, const SpriteTextureFn& spriteTexture) {
     for (eng::Canvas* canvas : eng::Canvas::ActiveCanvases())

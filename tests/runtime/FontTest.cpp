@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/CanvasDrawer.h"
 #include "runtime/Font.h"
 
 namespace rt {
@@ -25,6 +29,30 @@ TEST(Font, BakesLatinAndCyrillicAndLaysOutLines) {
     EXPECT_EQ(quads, 4);  // spaces and line breaks draw nothing
     EXPECT_LT(lowest, -font.lineHeight(20) + 1);
     EXPECT_EQ(font.MeasureWidth("ab\nc", 20), font.MeasureWidth("ab", 20));
+}
+
+// Labels wrap at spaces to their rectangle's width and keep their own line breaks; a word wider than
+// the rectangle stays whole on a line of its own.
+TEST(Font, LabelsWrapAtSpacesToTheirWidth) {
+    Font font;
+    std::string error;
+    ASSERT_TRUE(font.Load(Font::FindDefault(false), error)) << error;
+    const float word = font.MeasureWidth("every", 20);
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{"every 3.2 s", 1000, {"every 3.2 s"}},
+                          Case{"every every every", word * 2.2f, {"every every", "every"}},
+                          Case{"a\nb c", 1000, {"a", "b c"}}, Case{"unbreakable", word, {"unbreakable"}},
+                          Case{"unbreakable word", word, {"unbreakable", "word"}}, Case{"", 100, {""}}}) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string_view> out;
+        WrapLines(font, c.text, 20, c.width, out);
+        ASSERT_EQ(out.size(), c.lines.size());
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(std::string(out[i]), c.lines[i]);
+    }
 }
 
 TEST(Font, RefusesMissingOrNonFontFiles) {
