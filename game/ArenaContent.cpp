@@ -1,6 +1,7 @@
 #include "game/ArenaContent.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/enemies/EnemyController.h"
 
 namespace arena {
 
@@ -11,8 +12,8 @@ void SetUpLayers(eng::PhysicsWorld& world) {
     }
     world.SetLayerCollision(kEnemyLayer, kGroundLayer, false);
     // Corpses lie among the living without touching them.
-    world.SetLayerCollision(kCorpseLayer, kEnemyLayer, false);
-    world.SetLayerCollision(kCorpseLayer, kPlayerLayer, false);
+    world.SetLayerCollision(EnemyController::kCorpseLayer, kEnemyLayer, false);
+    world.SetLayerCollision(EnemyController::kCorpseLayer, kPlayerLayer, false);
     // Gems lie by the thousand under the crowd and only the player picks them up.
     world.setPickupLayers(eng::LayerMask::Of(kLootLayer));
     // A crowd of upright bodies on flat ground: nothing is stacked, so a few solver passes do, and

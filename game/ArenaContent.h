@@ -8,7 +8,6 @@ class PhysicsWorld;
 
 namespace arena {
 
-constexpr int kCorpseLayer = 8;
 constexpr int kGroundLayer = 9;  // the floor
 constexpr int kPlayerLayer = 10;
 constexpr int kLootLayer = 11;

@@ -38,7 +38,6 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsObject* a = ObjectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const PhysicsObject* b = ObjectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
-        if (impl->InCrowd(*a) && impl->InCrowd(*b)) return false;  // kept apart by the crowd pass
         return Meet(a, b);
     }
 
