@@ -8,7 +8,7 @@ deps:
 
 build-release: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) --target stickman-arena
 
 build-debug: deps
 	@cmake --preset debug >/dev/null
@@ -24,6 +24,7 @@ test: build-debug
 
 # Optimised benchmarks; each prints "name key=value ..." lines.
 bench: build-release
+	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do $$b || exit 1; done
 
 format:

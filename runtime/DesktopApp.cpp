@@ -180,6 +180,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
     SdlInput sdlInput;
     FrameStats stats;
     bool screenshotTaken = false;
+    bool readySaid = false;
     double nextProgress = 10;
     auto last = Clock::now();
     bool running = true;
@@ -230,6 +231,14 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
                 screenshotTaken = true;
             }
             gl->Present();
+            if (windowed && !readySaid) {
+                // Scripts that drive the window wait for this line before they press anything.
+                readySaid = true;
+                if (!options.quiet) {
+                    std::printf("%s: ready\n", app.name.c_str());
+                    std::fflush(stdout);
+                }
+            }
         }
         if (printProgress && now + 1e-6 >= nextProgress) {
             const std::string game = app.progress ? app.progress(engine) : std::string();

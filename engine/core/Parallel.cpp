@@ -1,5 +1,7 @@
 #include "engine/core/Parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,11 +11,26 @@
 
 namespace eng {
 
+namespace {}  // namespace
+
+int Parallel::UsableCores() {
+    // The affinity mask is what the scheduler lets this process use (taskset, a container's CPU
+    // set); the hardware count ignores it.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
 namespace {
 
 int DefaultWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? static_cast<int>(std::min(cores - 1, 15u)) : 0;
+    const int cores = Parallel::UsableCores();
+    return cores > 1 ? std::min(cores - 1, 15) : 0;
 }
 
 class Pool {

@@ -24,8 +24,13 @@ std::unique_ptr<PreferenceStore>& SharedSlot() {
     return store;
 }
 
+PreferenceStore::WallClock& ClockSlot() {
+    static PreferenceStore::WallClock clock = nullptr;
+    return clock;
+}
+
 std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = ClockSlot() != nullptr ? ClockSlot()() : std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];
@@ -53,6 +58,10 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 }  // namespace
+
+void PreferenceStore::SetClock(WallClock clock) {
+    ClockSlot() = clock;
+}
 
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
     Load();

@@ -10,6 +10,7 @@
 // deleted) and the store starts empty. Keys and values are only data: they never name files.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +38,11 @@ public:
     // Flushes to the file. False, with one log line, when the file cannot be written; the previous
     // file is then untouched.
     bool Save();
+
+    // The clock that names files moved aside; null (the default) is the system's. Tests set one to
+    // make two corruptions land in the same second.
+    using WallClock = std::time_t (*)();
+    static void SetClock(WallClock clock);
 
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }

@@ -14,14 +14,9 @@ command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (scripts/in
 rm -rf "$work"
 mkdir -p "$work"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 73 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || skip "no free X display number between :73 and :99"
-
-Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients, so two runs at
+# once never share a display.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 app=""
 cleanup() {
@@ -32,47 +27,59 @@ cleanup() {
 trap cleanup EXIT
 
 tries=0
-while [ ! -e "/tmp/.X11-unix/X$display" ]; do
+while [ ! -s "$work/display" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 50 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        skip "Xvfb :$display did not start: $(tr '\n' ' ' <"$work/xvfb.log")"
+    if [ $tries -gt 300 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        skip "Xvfb did not start: $(tr '\n' ' ' <"$work/xvfb.log")"
     fi
     sleep 0.1
 done
-export DISPLAY=":$display"
+export DISPLAY=":$(head -n 1 "$work/display")"
 
-# No autopilot: only the mouse below moves the player.
-"$program" --scene DemoScene --duration 15 --seed 1 --size 1280x720 --no-vsync --quiet --data-dir "$work/data" \
-    --summary "$work/summary.json" >"$work/program.log" 2>&1 &
+# No autopilot: only the mouse below moves the player. A fixed frame time makes the run 450 frames
+# long however slow the machine is, and the drag below is held until the run ends, so the player
+# walks for the same game time on any machine.
+"$program" --scene DemoScene --duration 15 --frame-time 0.0333333 --seed 1 --size 1280x720 --no-vsync \
+    --data-dir "$work/data" --summary "$work/summary.json" >"$work/program.log" 2>&1 &
 app=$!
 
-window=$(timeout 60 xdotool search --sync --name "Stickman Arena" 2>/dev/null | head -n 1)
-if [ -z "$window" ]; then
-    if grep -q "demonstration" "$work/program.log"; then
-        skip "the program could not open a window on Xvfb: $(head -n 1 "$work/program.log")"
+# The program says "ready" once its first frame is on the screen.
+tries=0
+until grep -q ": ready" "$work/program.log"; do
+    tries=$((tries + 1))
+    if ! kill -0 "$app" 2>/dev/null; then
+        wait "$app"
+        app=""
+        if grep -q "demonstration" "$work/program.log"; then
+            skip "the program could not open a window on Xvfb: $(head -n 1 "$work/program.log")"
+        fi
+        echo "FAILED: the program ended before its window was ready"; cat "$work/program.log"; exit 1
     fi
-    echo "FAILED: the program's window did not appear"; cat "$work/program.log"; exit 1
+    if [ $tries -gt 1200 ]; then
+        echo "FAILED: the program's window was not ready within 120 s"; cat "$work/program.log"; exit 1
+    fi
+    sleep 0.1
+done
+window=$(timeout 30 xdotool search --sync --name "Stickman Arena" 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+    echo "FAILED: the program said it was ready but its window cannot be found"; cat "$work/program.log"; exit 1
 fi
-sleep 2  # the first frames
 
 # The joystick's circle sits 190 px from the left and 180 px from the bottom of a 1280x720 window:
-# press on its knob and drag it upward (the player walks away from the camera), hold, let go.
+# press on its knob and drag it upward (the player walks away from the camera) and hold it there
+# until the run ends.
 xdotool mousemove --window "$window" 190 540 mousedown 1
 for step in 10 20 30 40 50 60 70 80; do
     sleep 0.05
     xdotool mousemove --window "$window" 190 $((540 - step))
 done
-sleep 3
-xdotool mouseup 1
 
 wait "$app"
 status=$?
 app=""
+xdotool mouseup 1 2>/dev/null
 if [ $status -ne 0 ]; then
     echo "FAILED: the program exited with status $status"; cat "$work/program.log"; exit 1
-fi
-if grep -q "demonstration" "$work/program.log"; then
-    skip "the program could not open a window on Xvfb: $(head -n 1 "$work/program.log")"
 fi
 
 # The summary's player position, as numbers.

@@ -7,6 +7,7 @@
 #include "runtime/GlContext.h"
 #include "runtime/GlProgram.h"
 #include "runtime/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace rt {
 namespace {
@@ -53,7 +54,9 @@ TEST(OffscreenContext, DrawsReadsBackTopDownAndSavesPng) {
     EXPECT_EQ(img.pixel(32, 4)[1], 0);
     EXPECT_NEAR(img.pixel(32, 28)[0], 128, 1);  // bottom rows are the grey clear
 
-    const auto path = (std::filesystem::temp_directory_path() / "arena_offscreen_test.png").string();
+    const eng::test::TempFolder folder("offscreen");
+    ASSERT_FALSE(folder.path().empty());
+    const auto path = (folder.path() / "drawn.png").string();
     ASSERT_TRUE(WritePng(path, img, error)) << error;
     Image back;
     ASSERT_TRUE(ReadPng(path, back, error)) << error;

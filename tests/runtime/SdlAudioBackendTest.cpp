@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
@@ -9,8 +10,10 @@
 namespace rt {
 namespace {
 
-// The dummy driver (SDL_AUDIODRIVER=dummy, as the tests run) opens a device that plays to nowhere.
+// The dummy driver opens a device that plays to nowhere; the test asks for it itself, so it runs the
+// same on a machine with a sound card, without one, and outside the test preset.
 TEST(SdlAudioBackend, MixesOverlappingVoicesAndEndsThemAtTheClipsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto audio = SdlAudioBackend::Open(error, false);
     ASSERT_NE(audio, nullptr) << error;

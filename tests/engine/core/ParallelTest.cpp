@@ -1,6 +1,7 @@
 #include "engine/core/Parallel.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <vector>
@@ -36,6 +37,24 @@ TEST(Parallel, ForCoversEveryIndexOnceAndNestedLoopsRunInPlace) {
     });
     EXPECT_EQ(inner.load(), 80);
     Parallel::SetWorkerCount(before);
+}
+
+// The pool's size follows the cores the process may use (taskset, a CPU set), not the machine's.
+TEST(Parallel, UsableCoresFollowTheAffinityMask) {
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(Parallel::UsableCores(), CPU_COUNT(&original));
+    std::vector<int> allowed;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &original)) allowed.push_back(c);
+    for (size_t n = 1; n <= std::min<size_t>(2, allowed.size()); ++n) {
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        for (size_t i = 0; i < n; ++i) CPU_SET(allowed[i], &fewer);
+        ASSERT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+        EXPECT_EQ(Parallel::UsableCores(), static_cast<int>(n));
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
 }
 
 }  // namespace

@@ -255,9 +255,8 @@ TEST(ParticleSystem, StopLetsLiveParticlesFinishThenRunsTheStopAction) {
     fx.ps->Stop();
     EXPECT_FALSE(fx.ps->isPlaying());
     EXPECT_TRUE(fx.ps->isAlive());
-    fx.scene.StepSeconds(0.7f);  // those born in the first 0.2 s are gone
-    EXPECT_GT(fx.ps->particleCount(), 0);
-    EXPECT_LT(fx.ps->particleCount(), live);
+    fx.scene.StepSeconds(0.7f);  // those born in the first 0.2 s are gone; 0.3 s of births remain
+    EXPECT_NEAR(fx.ps->particleCount(), 15, 1);
     Handle<SceneObject> effect(&fx.ps->object());
     fx.scene.StepSeconds(0.4f);
     EXPECT_FALSE(effect) << "destroyed once the last particle died";

@@ -59,9 +59,11 @@ TEST(NavMeshAgent, MovesByOffsetsAlongTheMeshAndStopsAtItsEdge) {
 
     // A destination is walked at `speed` per second.
     agent.speed = 5.0f;
+    const Vec3 start = agent.position();
     ASSERT_TRUE(agent.SetDestination({-5, 0, -5}));
     a.scene.Step(10);  // 0.2 s: 1 unit
-    EXPECT_NEAR(agent.remainingDistance(), Vec3::Distance({9.5f, 0, 4.0f}, {-5, 0, -5}) - 1.0f, 1.5f);
+    EXPECT_NEAR(Vec3::Distance(start, agent.position()), 1.0f, 0.05f);
+    EXPECT_NEAR(agent.remainingDistance(), Vec3::Distance(start, {-5, 0, -5}) - 1.0f, 0.05f);
     ASSERT_TRUE(a.scene.StepUntil([&] { return !agent.hasPath(); }, 400));
     EXPECT_NEAR(agent.position().x, -5.0f, 0.1f);
     EXPECT_NEAR(agent.position().z, -5.0f, 0.1f);

@@ -349,18 +349,26 @@ TEST(Colliders, ClosestPointAndSingleRaycast) {
 }
 
 TEST(PhysicsWorld, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
-    for (int mode = 0; mode < 2; ++mode) {
+    enum class Mode { Collides, LayersOff, PairIgnored, LayersOffThenOn };
+    for (Mode mode : {Mode::Collides, Mode::LayersOff, Mode::PairIgnored, Mode::LayersOffThenOn}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         test::TestScene scene;
         SceneObject& g = test::Ground(scene);
         RigidBody& b = test::Ball(scene, {0, 1, 0});
-        if (mode == 0) {
-            b.object().setLayer(8);
+        b.object().setLayer(8);
+        if (mode == Mode::LayersOff || mode == Mode::LayersOffThenOn)
             PhysicsWorld::Get().SetLayerCollision(8, 0, false);
-        } else {
+        if (mode == Mode::LayersOffThenOn) PhysicsWorld::Get().SetLayerCollision(8, 0, true);
+        if (mode == Mode::PairIgnored)
             b.object().GetComponent<Collider>()->IgnoreCollision(*g.GetComponent<Collider>());
-        }
         scene.Step(50);
-        EXPECT_LT(b.transform().position().y, -1.0f);
+        const bool passes = mode == Mode::LayersOff || mode == Mode::PairIgnored;
+        if (passes) {
+            EXPECT_LT(b.transform().position().y, -1.0f);
+        } else {
+            EXPECT_GT(b.transform().position().y, 0.0f);  // resting on the ground
+            EXPECT_LT(b.transform().position().y, 1.0f);
+        }
     }
 }
 

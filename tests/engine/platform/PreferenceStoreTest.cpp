@@ -130,11 +130,17 @@ TEST_F(PreferenceStoreTest, CorruptFilesAreMovedAsideOnceAndTheStoreStartsEmpty)
 }
 
 TEST_F(PreferenceStoreTest, TwoCorruptionsInTheSameSecondKeepBothFiles) {
+    PreferenceStore::SetClock([] { return std::time_t{1767623400}; });  // 2026-01-05 14:30:00 UTC
     WriteFile(file, "bad one");
     { PreferenceStore s(file); }
     WriteFile(file, "bad two");
     { PreferenceStore s(file); }
-    EXPECT_EQ(Files().size(), 2u);
+    PreferenceStore::SetClock(nullptr);
+    const std::vector<fs::path> expected = {"preferences.json.corrupt-20260105-143000",
+                                            "preferences.json.corrupt-20260105-143000-1"};
+    ASSERT_EQ(Files(), expected);
+    EXPECT_EQ(ReadFile(dir / expected[0]), "bad one");
+    EXPECT_EQ(ReadFile(dir / expected[1]), "bad two");
 }
 
 TEST_F(PreferenceStoreTest, TheDataFolderFollowsXdgThenHomeAndTheOverride) {

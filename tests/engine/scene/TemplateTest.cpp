@@ -210,11 +210,31 @@ TEST_F(TemplateTest, KeptObjectsSurviveSceneLoadsAndAsyncLoadsSwitchWhenReady) {
 }
 
 TEST_F(TemplateTest, DestroyingTwiceOrDestroyingPrototypesIsHarmless) {
+    // An object destroyed twice in one frame, and once more with a delay, goes once.
+    SceneObject& o = scene.Create("Twice");
+    o.AddComponent<Health>();
+    Handle<SceneObject> h = &o;
+    scene.engine().Destroy(o);
+    scene.engine().Destroy(o);
+    scene.engine().Destroy(o, 0.5f);
+    scene.Step();
+    EXPECT_FALSE(h);
+    EXPECT_EQ(Health::destroyed, 1);
+    scene.StepSeconds(1.0f);
+    EXPECT_EQ(Health::destroyed, 1);
+
+    // A template's root refuses destruction and stays a usable recipe.
     ObjectTemplate t("T");
+    t.root().AddComponent<Health>();
     scene.engine().Destroy(t.root());
     EXPECT_TRUE(scene.log().Has("Destroy: 'T' belongs to an object template"));
     scene.engine().Destroy(static_cast<SceneObject*>(nullptr));
     scene.Step();
+    EXPECT_EQ(Health::destroyed, 1);
+    ASSERT_NE(t.root().GetComponent<Health>(), nullptr);
+    SceneObject* copy = scene.engine().Instantiate(t);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<Health>(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/assets/AssetLibrary.h"
@@ -15,6 +18,18 @@
 
 namespace {
 
+// Every "asset" path named anywhere in a JSON value.
+void CollectAssets(const nlohmann::json& v, std::set<std::string>& out) {
+    if (v.is_object()) {
+        for (const auto& [key, member] : v.items()) {
+            if (key == "asset" && member.is_string()) out.insert(member.get<std::string>());
+            CollectAssets(member, out);
+        }
+    } else if (v.is_array()) {
+        for (const auto& member : v) CollectAssets(member, out);
+    }
+}
+
 // Every template and asset the game's weapons and loot ship with reads without a complaint, and
 // each shooter level names its own muzzle and finder and a projectile that deals damage.
 TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
@@ -22,11 +37,13 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     RegisterGameTypes();
     eng::AssetLibrary library;
     int shooters = 0;
+    std::set<std::string> seen;
     for (const char* folder : {"weapons/templates", "loot/templates"}) {
         for (const auto& entry : std::filesystem::directory_iterator(library.root() / folder)) {
             const std::string path = std::string(folder) + "/" + entry.path().filename().string();
             eng::TemplateRef t = library.LoadTemplate(path);
             ASSERT_TRUE(t) << library.lastError().ToString();
+            seen.insert(path);
             const auto* shooter = t->root().GetComponent<wep_GenericBulletShooter>();
             if (shooter == nullptr) continue;
             ++shooters;
@@ -37,7 +54,18 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
             EXPECT_GT(shooter->StartContactDamage, 0) << path;
         }
     }
-    EXPECT_EQ(shooters, 20);
+    EXPECT_GT(shooters, 0);
+    // Every weapon template the catalogue offers is one of the files read above.
+    std::set<std::string> offered;
+    CollectAssets(nlohmann::json::parse(std::ifstream(library.root() / "data/Catalogue.json")), offered);
+    int offeredWeapons = 0;
+    for (const std::string& path : offered) {
+        if (path.rfind("weapons/templates/", 0) != 0) continue;
+        ++offeredWeapons;
+        EXPECT_TRUE(seen.count(path) == 1)
+            << "the catalogue offers " << path << ", which is not in the folder";
+    }
+    EXPECT_GT(offeredWeapons, 0);
     for (const char* award : {"loot/Coin.json", "loot/Healing.json"}) {
         auto a = library.Load<Award>(award);
         ASSERT_TRUE(a) << library.lastError().ToString();
