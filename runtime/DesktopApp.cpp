@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -408,10 +408,10 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         return false;
     };
     if (recording && write("the recording", options.recordPath, record + ReplayFile::EndText(frameIndex)))
-        std::printf("%s: recording written to %s (%zu frames)\n", app.name.c_str(), options.recordPath.c_str(),
-                    frameIndex);
-    if (!options.dumpScenePath.empty() &&
-        write("the scene dump", options.dumpScenePath, eng::ContentWriter::DumpSceneText(engine.activeScene())))
+        std::printf("%s: recording written to %s (%zu frames)\n", app.name.c_str(),
+                    options.recordPath.c_str(), frameIndex);
+    if (!options.dumpScenePath.empty() && write("the scene dump", options.dumpScenePath,
+                                                eng::ContentWriter::DumpSceneText(engine.activeScene())))
         std::printf("%s: scene written to %s\n", app.name.c_str(), options.dumpScenePath.c_str());
 
     nlohmann::ordered_json summary = nlohmann::ordered_json::object();

@@ -42,14 +42,15 @@ bool Resolve(const std::string& path, Target& out, std::string& error) {
     for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
+            if (errno != ENOENT && errno != ENOTDIR) {
                 error = Errno(errno);
                 return false;
             }
             const std::string folder = Folder(p);
             struct stat fs {};
             if (::stat(folder.c_str(), &fs) != 0) {
-                error = "the folder '" + folder + "' " + (errno == ENOENT ? "does not exist" : Errno(errno));
+                error = "the folder '" + folder + "' " +
+                        (errno == ENOENT ? "does not exist" : "is unusable: " + Errno(errno));
                 return false;
             }
             if (!S_ISDIR(fs.st_mode)) {
@@ -165,7 +166,8 @@ bool ReplaceFile(const Target& t, std::string_view bytes, std::string& error) {
         error = "cannot create a temporary file beside it: " + Errno(errno);
         return false;
     }
-    bool ok = (t.kind != Kind::Regular || ::fchmod(fd, t.mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok =
+        (t.kind != Kind::Regular || ::fchmod(fd, t.mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

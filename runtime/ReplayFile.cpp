@@ -112,7 +112,7 @@ struct Reader {
         return false;
     }
 
-    bool Float(const Json& j, const char* what, float& out, float low, float high) {
+    bool Float(const Json& j, const char* what, float& out, double low, double high) {
         if (!j.is_number()) return Fail(std::string(what) + " is not a number");
         const double v = j.get<double>();
         if (!std::isfinite(v) || v < low || v > high)
@@ -123,8 +123,9 @@ struct Reader {
 
     bool Int(const Json& j, const char* what, int& out, int low, int high) {
         if (!j.is_number_integer()) return Fail(std::string(what) + " is not a whole number");
-        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(high)
-                                                 : j.get<int64_t>() >= low && j.get<int64_t>() <= high;
+        // Unsigned above the range of int64 never fits an int.
+        const bool fits = !(j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) &&
+                          j.get<int64_t>() >= low && j.get<int64_t>() <= high;
         if (!fits) return Fail(std::string(what) + " is out of range (" + j.dump() + ")");
         out = j.get<int>();
         return true;
@@ -138,7 +139,7 @@ struct Reader {
             return Fail("event '" + name + "' needs " + std::to_string(values) + " value" +
                         (values == 1 ? "" : "s") + ", has " + std::to_string(j.size() - 1));
         };
-        constexpr float kFar = 1e9f;  // positions and movements, pixels
+        constexpr double kFar = 1e9;  // positions and movements, pixels
         if (name == "screen") {
             int w = 0, h = 0;
             if (!needs(2) || !Int(j[1], "the screen width", w, 1, kMaxSize) ||
@@ -159,7 +160,8 @@ struct Reader {
                 if (!needs(1)) return false;
                 const eng::KeyCode key =
                     j[1].is_string() ? eng::ParseKeyCode(j[1].get<std::string>()) : eng::KeyCode::None;
-                if (key == eng::KeyCode::None) return Fail("event '" + name + "' names no key (" + j[1].dump() + ")");
+                if (key == eng::KeyCode::None)
+                    return Fail("event '" + name + "' names no key (" + j[1].dump() + ")");
                 e.code = static_cast<int>(key);
                 return true;
             }
@@ -167,7 +169,8 @@ struct Reader {
                 if (!needs(2)) return false;
                 e.code = -1;
                 for (size_t i = 0; i < kAxisNames.size(); ++i)
-                    if (j[1].is_string() && j[1].get<std::string>() == kAxisNames[i]) e.code = static_cast<int>(i);
+                    if (j[1].is_string() && j[1].get<std::string>() == kAxisNames[i])
+                        e.code = static_cast<int>(i);
                 if (e.code < 0) return Fail("event 'axis' names no gamepad axis (" + j[1].dump() + ")");
                 return Float(j[2], "the axis value", e.value, -kFar, kFar);
             }
@@ -179,8 +182,8 @@ struct Reader {
             case Kind::MouseButtonUp:
                 return needs(1) && Int(j[1], "the mouse button", e.code, 0, 255);
             case Kind::TouchCancel:
-                return needs(1) &&
-                       Int(j[1], "the finger", e.code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                return needs(1) && Int(j[1], "the finger", e.code, std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max());
             case Kind::MouseWheel:
                 return needs(1) && Float(j[1], "the wheel notches", e.value, -kFar, kFar);
             case Kind::TouchDown:
@@ -189,7 +192,8 @@ struct Reader {
                 return needs(3) &&
                        Int(j[1], "the finger", e.code, std::numeric_limits<int>::min(),
                            std::numeric_limits<int>::max()) &&
-                       Float(j[2], "x", e.position.x, -kFar, kFar) && Float(j[3], "y", e.position.y, -kFar, kFar);
+                       Float(j[2], "x", e.position.x, -kFar, kFar) &&
+                       Float(j[3], "y", e.position.y, -kFar, kFar);
             case Kind::ReleaseAll:
                 return needs(0);
         }
@@ -261,7 +265,8 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
     };
     while (at < text.size()) {
         const size_t eol = text.find('\n', at);
-        const std::string_view raw = text.substr(at, eol == std::string_view::npos ? std::string_view::npos : eol - at);
+        const std::string_view raw =
+            text.substr(at, eol == std::string_view::npos ? std::string_view::npos : eol - at);
         at = eol == std::string_view::npos ? text.size() : eol + 1;
         ++line;
         if (ended) return fail("text after the end line");
@@ -280,7 +285,8 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                 return fail("the header's 'program' and 'scene' must be text");
             program = j["program"].get<std::string>();
             scene = j["scene"].get<std::string>();
-            if (!j["seed"].is_number_unsigned()) return fail("the seed is not a whole number from 0 to 2^64-1");
+            if (!j["seed"].is_number_unsigned())
+                return fail("the seed is not a whole number from 0 to 2^64-1");
             seed = j["seed"].get<uint64_t>();
             if (!r.Int(j["width"], "the width", width, kMinSize, kMaxSize) ||
                 !r.Int(j["height"], "the height", height, kMinSize, kMaxSize))
@@ -293,7 +299,8 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
             }
             mode = j.value("mode", "");
             autopilot = j.value("autopilot", false);
-            if (j.contains("frame_time") && j["frame_time"].is_number()) frameTime = j["frame_time"].get<float>();
+            if (j.contains("frame_time") && j["frame_time"].is_number())
+                frameTime = j["frame_time"].get<float>();
             if (j.contains("duration") && j["duration"].is_number()) duration = j["duration"].get<float>();
             if (!j["store"].is_object()) return fail("the header's 'store' is not an object");
             for (auto it = j["store"].begin(); it != j["store"].end(); ++it) {
@@ -303,7 +310,8 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
             continue;
         }
         if (j.is_object()) {
-            if (!j.contains("end") || !j["end"].is_number_unsigned()) return fail("not a frame line nor the end line");
+            if (!j.contains("end") || !j["end"].is_number_unsigned())
+                return fail("not a frame line nor the end line");
             if (j["end"].get<uint64_t>() != frames.size())
                 return fail("the end line counts " + j["end"].dump() + " frames, the file has " +
                             std::to_string(frames.size()));

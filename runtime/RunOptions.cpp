@@ -98,7 +98,7 @@ bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float
 }
 
 // The flags a replay file decides: given with --replay they would make another run.
-constexpr const char* kReplaySets[] = {"--seed",          "--frame-time", "--duration", "--scene",
+constexpr const char* kReplaySets[] = {"--seed",          "--frame-time", "--duration",  "--scene",
                                        "--player-health", "--size",       "--autopilot", "--data-dir"};
 
 }  // namespace
@@ -124,7 +124,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             r.error.append(" needs ").append(what).append(", got '").append(v).append("'");
             return false;
         };
-        auto number = [&](std::optional<float>& out, double low, double high, bool aboveLow, const char* what) {
+        auto number = [&](std::optional<float>& out, double low, double high, bool aboveLow,
+                          const char* what) {
             std::string v;
             if (!value(v)) return false;
             float f = 0;
@@ -186,7 +187,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             const size_t x = v.find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseWhole(std::string_view(v).substr(0, x), kMinSize, kMaxSize, w) ||
+            if (x == std::string::npos ||
+                !ParseWhole(std::string_view(v).substr(0, x), kMinSize, kMaxSize, w) ||
                 !ParseWhole(std::string_view(v).substr(x + 1), kMinSize, kMaxSize, h)) {
                 refuse(v, "WIDTHxHEIGHT, each a whole number from 16 to 16384");
                 return r;

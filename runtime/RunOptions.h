@@ -45,10 +45,10 @@ struct RunOptions {
 };
 
 // The numeric flags' ranges.
-inline constexpr float kMinFrameTime = 0.001f;
-inline constexpr float kMaxFrameTime = 0.25f;
-inline constexpr float kMaxRunSeconds = 86400;  // --duration and --screenshot-at: one day of game time
-inline constexpr float kMaxPlayerHealth = 1e9f;
+inline constexpr double kMinFrameTime = 0.001;
+inline constexpr double kMaxFrameTime = 0.25;
+inline constexpr double kMaxRunSeconds = 86400;  // --duration and --screenshot-at: one day of game time
+inline constexpr double kMaxPlayerHealth = 1e9;
 inline constexpr int kMinSize = 16;
 inline constexpr int kMaxSize = 16384;
 

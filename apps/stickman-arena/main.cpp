@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
         RunStats::SampleFrame();
     };
     app.progress = [](eng::Engine&) {
-        return eng::Format("level %d, kills %lld, %zu enemies", Level(), static_cast<long long>(RecordKills()),
-                           EnemyController::enemies.size());
+        return eng::Format("level %d, kills %lld, %zu enemies", Level(),
+                           static_cast<long long>(RecordKills()), EnemyController::enemies.size());
     };
     app.summary = [](eng::Engine&, nlohmann::ordered_json& out) {
         const RunFigures& f = RunStats::figures();

@@ -25,19 +25,45 @@ Input::FeedScope::FeedScope(Input& input, const InputEvent& event) : input_(inpu
 void Input::Feed(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-        case K::KeyDown: KeyDown(static_cast<KeyCode>(e.code)); break;
-        case K::KeyUp: KeyUp(static_cast<KeyCode>(e.code)); break;
-        case K::GamepadAxis: SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.value); break;
-        case K::MouseMoveTo: MouseMoveTo(e.position); break;
-        case K::MouseMoveBy: MouseMoveBy(e.position); break;
-        case K::MouseButtonDown: MouseButtonDown(e.code); break;
-        case K::MouseButtonUp: MouseButtonUp(e.code); break;
-        case K::MouseWheel: MouseWheel(e.value); break;
-        case K::TouchDown: TouchDown(e.code, e.position); break;
-        case K::TouchMove: TouchMove(e.code, e.position); break;
-        case K::TouchUp: TouchUp(e.code, e.position); break;
-        case K::TouchCancel: TouchCancel(e.code); break;
-        case K::ReleaseAll: ReleaseAll(); break;
+        case K::KeyDown:
+            KeyDown(static_cast<KeyCode>(e.code));
+            break;
+        case K::KeyUp:
+            KeyUp(static_cast<KeyCode>(e.code));
+            break;
+        case K::GamepadAxis:
+            SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.value);
+            break;
+        case K::MouseMoveTo:
+            MouseMoveTo(e.position);
+            break;
+        case K::MouseMoveBy:
+            MouseMoveBy(e.position);
+            break;
+        case K::MouseButtonDown:
+            MouseButtonDown(e.code);
+            break;
+        case K::MouseButtonUp:
+            MouseButtonUp(e.code);
+            break;
+        case K::MouseWheel:
+            MouseWheel(e.value);
+            break;
+        case K::TouchDown:
+            TouchDown(e.code, e.position);
+            break;
+        case K::TouchMove:
+            TouchMove(e.code, e.position);
+            break;
+        case K::TouchUp:
+            TouchUp(e.code, e.position);
+            break;
+        case K::TouchCancel:
+            TouchCancel(e.code);
+            break;
+        case K::ReleaseAll:
+            ReleaseAll();
+            break;
     }
 }
 

@@ -119,7 +119,8 @@ void PreferenceStore::Load() {
         if (it.value().is_string()) {
             values.emplace(it.key(), it.value().get<std::string>());
         } else {
-            bad.emplace_back(it.key(), it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            bad.emplace_back(it.key(),
+                             it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
     const std::string stamp = Timestamp();
@@ -154,7 +155,8 @@ void PreferenceStore::RemoveStaleTemporaries() const {
         const bool old = !ec && now - written > std::chrono::seconds(kStaleTemporarySeconds);
         if (!gone && !old) continue;
         if (fs::remove(entry.path(), ec)) {
-            Log::Info("Preference store: removed '" + entry.path().string() + "', left by a save that never finished");
+            Log::Info("Preference store: removed '" + entry.path().string() +
+                      "', left by a save that never finished");
         }
     }
 }

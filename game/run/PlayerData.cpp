@@ -24,7 +24,8 @@ void PlayerData::InitPlayerData::Describe(eng::TypeInfo<InitPlayerData>& t) {
 
 namespace {
 int Saturate(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 

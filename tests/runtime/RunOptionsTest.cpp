@@ -131,7 +131,8 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
          "--screenshot-at is after the end given by --duration"},
         // What a replay file decides cannot come from the command line as well.
         {{"--replay", "r", "--seed", "2"}, "--seed cannot be given with --replay: the replay file sets it"},
-        {{"--autopilot", "--replay", "r"}, "--autopilot cannot be given with --replay: the replay file sets it"},
+        {{"--autopilot", "--replay", "r"},
+         "--autopilot cannot be given with --replay: the replay file sets it"},
         {{"--replay", "r", "--duration", "2"},
          "--duration cannot be given with --replay: the replay file sets it"},
         {{"--replay", "r", "--data-dir", "d"},
@@ -152,8 +153,8 @@ TEST(RunOptions, NumbersAtTheEdgesOfTheirRanges) {
     EXPECT_EQ(r.options.height, 16384);
     EXPECT_FLOAT_EQ(*ParseRunOptions({"--frame-time", "2.5e-1"}).options.frameTime, 0.25f);
     EXPECT_FLOAT_EQ(*ParseRunOptions({"--duration", "5."}).options.duration, 5);
-    const auto replay = ParseRunOptions({"--replay", "r.jsonl", "--headless", "--record", "again.jsonl",
-                                         "--summary", "s.json", "--quiet"});
+    const auto replay = ParseRunOptions(
+        {"--replay", "r.jsonl", "--headless", "--record", "again.jsonl", "--summary", "s.json", "--quiet"});
     ASSERT_EQ(replay.error, "");
     EXPECT_EQ(replay.options.replayPath, "r.jsonl");
     EXPECT_EQ(replay.options.recordPath, "again.jsonl");
