@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -180,8 +181,10 @@ TEST_F(PreferenceStoreTest, OpeningRemovesTemporariesOfSavesThatNeverFinished) {
     fs::create_directory(dir / "preferences.json.tmp-999999998");  // not a file: left alone
     PreferenceStore s(file);
     EXPECT_EQ(s.GetString("k"), "v");
-    EXPECT_EQ(Files(), (std::vector<fs::path>{"other.json.tmp-999999999", "preferences.json", live,
-                                              "preferences.json.tmp-12x", "preferences.json.tmp-999999998"}));
+    std::vector<fs::path> kept = {"other.json.tmp-999999999", "preferences.json", live,
+                                  "preferences.json.tmp-12x", "preferences.json.tmp-999999998"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Files(), kept);
 }
 
 // Children save again and again and are killed at random moments, mid-write, mid-sync or mid-rename;
