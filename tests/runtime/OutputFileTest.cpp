@@ -124,8 +124,9 @@ TEST_F(OutputFileTest, EverythingElseIsRefusedWithItsReasonAndLeftAsItWas) {
         {Path("folder-link"), "is a directory"},
         {Path("socket"), "is a socket"},
         {Path("loop"), "too many levels of symbolic links"},
-        {Path("missing/out.json"), "the folder '" + Path("missing") + "' does not exist"},
-        {Path("plain/out.json"), "'" + Path("plain") + "' is not a folder"},
+        {Path("missing/out.json"),
+         std::string("the folder '").append(Path("missing")).append("' does not exist")},
+        {Path("plain/out.json"), std::string("'").append(Path("plain")).append("' is not a folder")},
         {"", "no path given"},
         {root ? "" : Path("readonly"), "Permission denied"},
     };

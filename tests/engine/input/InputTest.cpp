@@ -304,14 +304,19 @@ namespace {
 // What one input shows after a frame, for comparing a recorded input with its replay.
 std::string Snapshot(const Input& in) {
     std::string s;
-    s += std::to_string(in.GetKey(KeyCode::W)) + std::to_string(in.GetKeyDown(KeyCode::GamepadA)) +
-         std::to_string(in.GetMouseButton(0)) + std::to_string(in.GetMouseButtonUp(1));
-    s += " " + std::to_string(in.GetAxis("Vertical")) + " " + std::to_string(in.GetAxis("Horizontal"));
-    s += " " + std::to_string(in.GetAxis("Mouse X")) + " " + std::to_string(in.GetAxis("Mouse ScrollWheel"));
-    s += " " + std::to_string(in.mousePosition().x) + "," + std::to_string(in.pointerPosition().y);
-    for (const Touch& t : in.touches())
-        s += " t" + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
-             std::to_string(t.position.x);
+    auto add = [&s](auto value) { s.append(std::to_string(value)).append(" "); };
+    add(in.GetKey(KeyCode::W));
+    add(in.GetKeyDown(KeyCode::GamepadA));
+    add(in.GetMouseButton(0));
+    add(in.GetMouseButtonUp(1));
+    for (const char* axis : {"Vertical", "Horizontal", "Mouse X", "Mouse ScrollWheel"}) add(in.GetAxis(axis));
+    add(in.mousePosition().x);
+    add(in.pointerPosition().y);
+    for (const Touch& t : in.touches()) {
+        add(t.fingerId);
+        add(static_cast<int>(t.phase));
+        add(t.position.x);
+    }
     return s;
 }
 
