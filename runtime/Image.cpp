@@ -6,16 +6,33 @@
 
 #include <cstring>
 
+#include "runtime/OutputFile.h"
+
 namespace rt {
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool EncodePng(const Image& image, std::string& png, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         error = "empty or malformed image";
         return false;
     }
-    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
-        error = "cannot write '" + path + "'";
+    png.clear();
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4) == 0) {
+        error = "cannot encode the image as PNG";
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+    std::string png;
+    if (!EncodePng(image, png, error)) return false;
+    if (!WriteOutputFile(path, png, error)) {
+        error = "cannot write '" + path + "': " + error;
         return false;
     }
     return true;

@@ -15,7 +15,9 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Writes a PNG; false with `error` set when the file cannot be written.
+// The image as PNG bytes; false with `error` set for an empty or malformed image.
+bool EncodePng(const Image& image, std::string& png, std::string& error);
+// Writes a PNG by the output-file rules (OutputFile.h); false with `error` set when it cannot.
 bool WritePng(const std::string& path, const Image& image, std::string& error);
 // Reads a PNG (any channel count, returned as RGBA); false with `error` when it cannot be read.
 bool ReadPng(const std::string& path, Image& image, std::string& error);

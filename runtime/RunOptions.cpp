@@ -1,9 +1,9 @@
 #include "runtime/RunOptions.h"
 
 #include <charconv>
-#include <cstdio>
-
-#include "engine/core/StringUtil.h"
+#include <cmath>
+#include <set>
+#include <string_view>
 
 namespace rt {
 
@@ -11,36 +11,106 @@ std::string RunOptionsUsage(const std::string& program) {
     return "usage: " + program +
            " [options]\n"
            "  --scene NAME           start in scene NAME (an unknown name exits with status 2)\n"
-           "  --seed N               fixed random seed (default: one drawn at start, shown in the summary)\n"
+           "  --seed N               fixed random seed, a whole number from 0 to 2^64-1 (default: one\n"
+           "                         drawn at start, shown in the summary)\n"
            "  --headless             simulate only, draw nothing (ends after 60 s without --duration)\n"
            "  --offscreen            draw without a window (no display needed; ends after 10 s without\n"
            "                         --duration)\n"
-           "  --frame-time S         every frame advances S seconds, 0 < S <= 1 (default without a\n"
-           "                         window: 1/60; in a window: the clock)\n"
-           "  --duration S           quit after S seconds of game time\n"
+           "  --frame-time S         every frame advances S seconds, 0.001 <= S <= 0.25 (default\n"
+           "                         without a window: 1/60; in a window: the clock)\n"
+           "  --duration S           quit after S seconds of game time, 0 < S <= 86400\n"
            "  --autopilot            an automatic player plays through the on-screen controls\n"
            "  --screenshot FILE.png  write the last frame (or the one at --screenshot-at) as PNG\n"
-           "  --screenshot-at T      take the screenshot at game time T seconds\n"
+           "  --screenshot-at T      take the screenshot at game time T seconds, 0 <= T <= 86400\n"
            "  --summary FILE.json    write the run's figures as JSON when the program ends\n"
            "  --data-dir DIR         folder for the player's saved data\n"
            "  --player-health HP     testing aid: the player's maximum and current health are set to HP\n"
-           "                         each time a run scene loads\n"
+           "                         (0 < HP <= 1e9) each time a run scene loads\n"
            "  --quiet                no progress lines (runs without a window print one every 10 s)\n"
-           "  --size WxH             window or off-screen size in pixels (default 1280x720)\n"
+           "  --size WxH             window or off-screen size in pixels, each 16 to 16384 (default\n"
+           "                         1280x720)\n"
            "  --no-vsync             do not wait for the display's refresh\n"
            "  --stats                show the frame-time readout (F3 toggles it)\n"
            "  --dump-scene FILE      write the running scene as JSON when the program ends\n"
+           "  --record FILE          write the seed, the options, the player's stored data and every\n"
+           "                         frame's input and frame time, for --replay\n"
+           "  --replay FILE          play a recorded run back: its input instead of the live one, on a\n"
+           "                         scratch copy of the recorded data (the stored record is left alone);\n"
+           "                         the seed, the scene, the size, the frame times, the length and\n"
+           "                         --player-health come from the file\n"
            "  --help                 this text\n"
+           "numbers: plain decimal text only (no spaces, no '+', no hexadecimal, no inf or nan)\n"
+           "output files (--summary, --dump-scene, --screenshot, --record): a regular file or a new\n"
+           "  name is written beside itself and renamed over, so it is either whole or untouched (an\n"
+           "  existing file keeps its permissions); a symbolic link is followed and its target written\n"
+           "  that way; a FIFO or a character device (/dev/stdout, /dev/null) is written to directly (a\n"
+           "  FIFO needs a reader by then); a directory, a socket or a block device is refused, and so\n"
+           "  is a path whose folder does not exist. Paths are checked before the run starts and every\n"
+           "  failure is reported\n"
+           "signals: SIGINT or SIGTERM end the run after the current frame, in every mode: the player's\n"
+           "  record is saved and the output files are written as at a normal end; a second signal\n"
+           "  stops the program at once\n"
            "exit status: 0 done, 1 the display, the start scene or an output file failed, 2 a bad\n"
-           "command line\n";
+           "  command line or replay file, 130 or 143 ended by SIGINT or SIGTERM\n";
 }
+
+namespace {
+
+// The one grammar of numeric values: an optional '-', digits, an optional fraction and an optional
+// exponent; `whole` allows digits only. Anything else (spaces, '+', hexadecimal, "inf") is refused.
+bool IsPlainNumber(std::string_view s, bool whole) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, digits = 0;
+    if (!whole && i < s.size() && s[i] == '-') ++i;
+    for (; i < s.size() && isDigit(s[i]); ++i) ++digits;
+    if (!whole && i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && isDigit(s[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (!whole && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exponent = 0;
+        for (; i < s.size() && isDigit(s[i]); ++i) ++exponent;
+        if (exponent == 0) return false;
+    }
+    return i == s.size();
+}
+
+bool ParseWhole(std::string_view s, uint64_t low, uint64_t high, uint64_t& out) {
+    if (!IsPlainNumber(s, true)) return false;
+    uint64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+// A number in [low, high]; `aboveLow` refuses low itself.
+bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float& out) {
+    if (!IsPlainNumber(s, false)) return false;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    const auto f = static_cast<float>(v);
+    if (v < low || v > high || (aboveLow && !(f > low))) return false;
+    out = f;
+    return true;
+}
+
+// The flags a replay file decides: given with --replay they would make another run.
+constexpr const char* kReplaySets[] = {"--seed",          "--frame-time", "--duration",  "--scene",
+                                       "--player-health", "--size",       "--autopilot", "--data-dir"};
+
+}  // namespace
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args) {
     ParseResult r;
     auto& o = r.options;
     bool offscreen = false, headless = false;
+    std::set<std::string, std::less<>> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.insert(a);
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 r.error = a + " needs a value";
@@ -49,16 +119,17 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        // A number in [low, high]; `positive` refuses low itself.
-        auto number = [&](std::optional<float>& out, float low, float high, bool positive, const char* what) {
+        auto refuse = [&](const std::string& v, const char* what) {
+            r.error = a;
+            r.error.append(" needs ").append(what).append(", got '").append(v).append("'");
+            return false;
+        };
+        auto number = [&](std::optional<float>& out, double low, double high, bool aboveLow,
+                          const char* what) {
             std::string v;
             if (!value(v)) return false;
             float f = 0;
-            if (!eng::TryParseFloat(v, f) || !(f >= low) || !(f <= high) || (positive && !(f > low))) {
-                r.error = a;
-                r.error.append(" needs ").append(what).append(", got '").append(v).append("'");
-                return false;
-            }
+            if (!ParseReal(v, low, high, aboveLow, f)) return refuse(v, what);
             out = f;
             return true;
         };
@@ -82,49 +153,58 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             std::string v;
             if (!value(v)) return r;
             uint64_t n = 0;
-            const auto parsed = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
-                parsed.ec != std::errc() || parsed.ptr != v.data() + v.size()) {
-                r.error = "--seed needs a whole non-negative number, got '" + v + "'";
+            if (!ParseWhole(v, 0, UINT64_MAX, n)) {
+                refuse(v, "a whole number from 0 to 18446744073709551615");
                 return r;
             }
             o.seed = n;
         } else if (a == "--frame-time") {
-            if (!number(o.frameTime, 0, 1, true, "a number of seconds above 0 and at most 1")) return r;
+            if (!number(o.frameTime, kMinFrameTime, kMaxFrameTime, false,
+                        "a number of seconds from 0.001 to 0.25"))
+                return r;
         } else if (a == "--duration") {
-            if (!number(o.duration, 0, 1e7f, true, "a positive number of seconds")) return r;
+            if (!number(o.duration, 0, kMaxRunSeconds, true, "a number of seconds above 0 and at most 86400"))
+                return r;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--screenshot") {
             if (!text(o.screenshotPath)) return r;
         } else if (a == "--screenshot-at") {
-            if (!number(o.screenshotAt, 0, 1e7f, false, "a number of seconds, 0 or more")) return r;
+            if (!number(o.screenshotAt, 0, kMaxRunSeconds, false, "a number of seconds from 0 to 86400"))
+                return r;
         } else if (a == "--summary") {
             if (!text(o.summaryPath)) return r;
         } else if (a == "--data-dir") {
             if (!text(o.dataDir)) return r;
         } else if (a == "--player-health") {
-            if (!number(o.playerHealth, 0, 1e9f, true, "a positive number of hit points")) return r;
+            if (!number(o.playerHealth, 0, kMaxPlayerHealth, true,
+                        "a number of hit points above 0 and at most 1e9"))
+                return r;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--size") {
             std::string v;
             if (!value(v)) return r;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 ||
-                h > 16384) {
-                r.error = "--size needs WIDTHxHEIGHT between 16 and 16384, got '" + v + "'";
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos ||
+                !ParseWhole(std::string_view(v).substr(0, x), kMinSize, kMaxSize, w) ||
+                !ParseWhole(std::string_view(v).substr(x + 1), kMinSize, kMaxSize, h)) {
+                refuse(v, "WIDTHxHEIGHT, each a whole number from 16 to 16384");
                 return r;
             }
-            o.width = w;
-            o.height = h;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--dump-scene") {
             if (!text(o.dumpScenePath)) return r;
         } else if (a == "--no-vsync") {
             o.vsync = false;
         } else if (a == "--stats") {
             o.showStats = true;
+        } else if (a == "--record") {
+            if (!text(o.recordPath)) return r;
+        } else if (a == "--replay") {
+            if (!text(o.replayPath)) return r;
         } else {
             r.error = "unknown flag '" + a + "'";
             return r;
@@ -146,6 +226,14 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
     if (o.screenshotAt && o.duration && *o.screenshotAt > *o.duration) {
         r.error = "--screenshot-at is after the end given by --duration";
         return r;
+    }
+    if (!o.replayPath.empty()) {
+        for (const char* flag : kReplaySets) {
+            if (given.count(flag) != 0) {
+                r.error = std::string(flag) + " cannot be given with --replay: the replay file sets it";
+                return r;
+            }
+        }
     }
     return r;
 }

@@ -1,7 +1,12 @@
 // The command line of the desktop programs: how to show the game (window, off-screen, headless),
 // which scene to start in, fixed frame times, how long to run, the automatic player, screenshots, the
-// end-of-run figures and where the player's data lives. Parsing never exits: it returns the message
-// (one line naming the flag and the value) that a program prints before it stops with status 2.
+// end-of-run figures, where the player's data lives, and recording or replaying a run's input.
+// Parsing never exits: it returns the message (one line naming the flag and the value) that a program
+// prints before it stops with status 2.
+//
+// Every numeric value goes through one parser: plain decimal text and nothing else (no spaces, no
+// '+', no hexadecimal, no "inf" or "nan"), inside the flag's range (RunOptionsUsage states them).
+// Whole numbers (--seed, --size) take digits only.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +40,17 @@ struct RunOptions {
     std::string dumpScenePath;  // --dump-scene FILE.json: the running scene, on exit
     bool vsync = true;          // --no-vsync
     bool showStats = false;     // --stats: the frame-time readout from the start (F3 toggles it)
+    std::string recordPath;     // --record FILE: the seed, the options and every frame's input
+    std::string replayPath;     // --replay FILE: plays a recorded run back instead of live input
 };
+
+// The numeric flags' ranges.
+inline constexpr double kMinFrameTime = 0.001;
+inline constexpr double kMaxFrameTime = 0.25;
+inline constexpr double kMaxRunSeconds = 86400;  // --duration and --screenshot-at: one day of game time
+inline constexpr double kMaxPlayerHealth = 1e9;
+inline constexpr int kMinSize = 16;
+inline constexpr int kMaxSize = 16384;
 
 // Frame time of runs without a window when --frame-time is not given.
 inline constexpr float kDefaultFixedFrameTime = 1.0f / 60.0f;

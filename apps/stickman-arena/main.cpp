@@ -1,6 +1,7 @@
 // The game's program. Window on a desktop, or off-screen and headless runs for screenshots and tests;
 // an automatic player, progress lines and the run's figures (see --help).
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,11 +23,12 @@
 namespace {
 
 // The record's totals when the program started: the summary counts what this process added, over
-// every run it played (each run saves the record when its scene goes).
+// every run it played (each run saves the record when its scene goes). Wide enough that a total
+// near the limit of int cannot overflow the difference.
 struct RecordStart {
     bool known = false;
-    int coins = 0;
-    int kills = 0;
+    int64_t coins = 0;
+    int64_t kills = 0;
 };
 RecordStart recordStart;
 std::optional<float> playerHealth;
@@ -38,8 +40,8 @@ void OnRunScene() {
     if (run == nullptr || run == healthSetFor.get()) return;
     healthSetFor = run;
     if (!recordStart.known && run->playerData) {
-        recordStart = {true, run->playerData->coins - run->playerData->RunCoins(),
-                       run->playerData->enemiesKilled - run->playerData->RunKills()};
+        recordStart = {true, int64_t{run->playerData->coins} - run->playerData->RunCoins(),
+                       int64_t{run->playerData->enemiesKilled} - run->playerData->RunKills()};
     }
     if (!playerHealth) return;
     if (PlayerController* player = run->player.get()) {
@@ -50,13 +52,13 @@ void OnRunScene() {
     }
 }
 
-int RecordCoins() {
+int64_t RecordCoins() {
     const LevelManager* run = LevelManager::Instance.get();
     return run != nullptr && run->playerData && recordStart.known ? run->playerData->coins - recordStart.coins
                                                                   : 0;
 }
 
-int RecordKills() {
+int64_t RecordKills() {
     const LevelManager* run = LevelManager::Instance.get();
     return run != nullptr && run->playerData && recordStart.known
                ? run->playerData->enemiesKilled - recordStart.kills
@@ -96,8 +98,8 @@ int main(int argc, char** argv) {
         RunStats::SampleFrame();
     };
     app.progress = [](eng::Engine&) {
-        return eng::Format("level %d, kills %d, %zu enemies", Level(), RecordKills(),
-                           EnemyController::enemies.size());
+        return eng::Format("level %d, kills %lld, %zu enemies", Level(),
+                           static_cast<long long>(RecordKills()), EnemyController::enemies.size());
     };
     app.summary = [](eng::Engine&, nlohmann::ordered_json& out) {
         const RunFigures& f = RunStats::figures();

@@ -18,7 +18,57 @@ Input& Input::Current() {
 
 // ---- keys ----
 
+Input::FeedScope::FeedScope(Input& input, const InputEvent& event) : input_(input) {
+    if (input_.feedDepth_++ == 0 && input_.onFeed) input_.onFeed(event);
+}
+
+void Input::Feed(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown:
+            KeyDown(static_cast<KeyCode>(e.code));
+            break;
+        case K::KeyUp:
+            KeyUp(static_cast<KeyCode>(e.code));
+            break;
+        case K::GamepadAxis:
+            SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.value);
+            break;
+        case K::MouseMoveTo:
+            MouseMoveTo(e.position);
+            break;
+        case K::MouseMoveBy:
+            MouseMoveBy(e.position);
+            break;
+        case K::MouseButtonDown:
+            MouseButtonDown(e.code);
+            break;
+        case K::MouseButtonUp:
+            MouseButtonUp(e.code);
+            break;
+        case K::MouseWheel:
+            MouseWheel(e.value);
+            break;
+        case K::TouchDown:
+            TouchDown(e.code, e.position);
+            break;
+        case K::TouchMove:
+            TouchMove(e.code, e.position);
+            break;
+        case K::TouchUp:
+            TouchUp(e.code, e.position);
+            break;
+        case K::TouchCancel:
+            TouchCancel(e.code);
+            break;
+        case K::ReleaseAll:
+            ReleaseAll();
+            break;
+    }
+}
+
 void Input::KeyDown(KeyCode key) {
+    FeedScope feed(*this, {InputEvent::Kind::KeyDown, static_cast<int>(key)});
     int i = static_cast<int>(key);
     if (i <= 0 || i >= kKeyCodeCount) return;
     auto bit = static_cast<size_t>(i);
@@ -28,6 +78,7 @@ void Input::KeyDown(KeyCode key) {
 }
 
 void Input::KeyUp(KeyCode key) {
+    FeedScope feed(*this, {InputEvent::Kind::KeyUp, static_cast<int>(key)});
     int i = static_cast<int>(key);
     if (i <= 0 || i >= kKeyCodeCount) return;
     auto bit = static_cast<size_t>(i);
@@ -55,6 +106,7 @@ bool Input::anyKey() const {
 }
 
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+    FeedScope feed(*this, {InputEvent::Kind::GamepadAxis, static_cast<int>(axis), {}, value});
     auto i = static_cast<size_t>(axis);
     if (i >= axes_.size() || std::isnan(value)) return;
     axes_[i] = Clamp(value, -1.0f, 1.0f);
@@ -97,6 +149,7 @@ void Input::MouseState::Publish() {
 }
 
 void Input::MouseMoveTo(Vec2 position) {
+    FeedScope feed(*this, {InputEvent::Kind::MouseMoveTo, 0, position});
     device_.pendingDelta += position - device_.position;
     device_.pendingMoved = device_.pendingMoved || position != device_.position;
     device_.position = position;
@@ -104,6 +157,7 @@ void Input::MouseMoveTo(Vec2 position) {
 }
 
 void Input::MouseMoveBy(Vec2 delta) {
+    FeedScope feed(*this, {InputEvent::Kind::MouseMoveBy, 0, delta});
     device_.pendingDelta += delta;
     device_.pendingMoved = device_.pendingMoved || delta != Vec2{};
     device_.position += delta;
@@ -111,14 +165,17 @@ void Input::MouseMoveBy(Vec2 delta) {
 }
 
 void Input::MouseButtonDown(int button) {
+    FeedScope feed(*this, {InputEvent::Kind::MouseButtonDown, button});
     if (button >= 0 && button < kMouseButtons) device_.Press(button);
 }
 
 void Input::MouseButtonUp(int button) {
+    FeedScope feed(*this, {InputEvent::Kind::MouseButtonUp, button});
     if (button >= 0 && button < kMouseButtons) device_.Release(button);
 }
 
 void Input::MouseWheel(float notches) {
+    FeedScope feed(*this, {InputEvent::Kind::MouseWheel, 0, {}, notches});
     if (!std::isnan(notches)) device_.pendingWheel += notches;
 }
 
@@ -170,6 +227,7 @@ Input::TouchTrack* Input::FindLiveTouch(int id) {
 }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
+    FeedScope feed(*this, {InputEvent::Kind::TouchDown, fingerId, position});
     if (FindLiveTouch(fingerId)) {  // a repeated down is a move
         TouchMove(fingerId, position);
         return;
@@ -192,6 +250,7 @@ void Input::TouchDown(int fingerId, Vec2 position) {
 }
 
 void Input::TouchMove(int fingerId, Vec2 position) {
+    FeedScope feed(*this, {InputEvent::Kind::TouchMove, fingerId, position});
     TouchTrack* t = FindLiveTouch(fingerId);
     if (!t) return;
     t->position = position;
@@ -203,6 +262,7 @@ void Input::TouchMove(int fingerId, Vec2 position) {
 }
 
 void Input::TouchUp(int fingerId, Vec2 position) {
+    FeedScope feed(*this, {InputEvent::Kind::TouchUp, fingerId, position});
     TouchTrack* t = FindLiveTouch(fingerId);
     if (!t) return;
     TouchMove(fingerId, position);
@@ -214,6 +274,7 @@ void Input::TouchUp(int fingerId, Vec2 position) {
 }
 
 void Input::TouchCancel(int fingerId) {
+    FeedScope feed(*this, {InputEvent::Kind::TouchCancel, fingerId});
     TouchTrack* t = FindLiveTouch(fingerId);
     if (!t) return;
     t->endPending = true;
@@ -225,6 +286,7 @@ void Input::TouchCancel(int fingerId) {
 }
 
 void Input::ReleaseAll() {
+    FeedScope feed(*this, {InputEvent::Kind::ReleaseAll});
     // A press the platform took away (focus lost) is cancelled for the UI, never a click.
     if (device_.held[0] || device_.downEv[0]) mouseCancelPending_ = true;
     for (int i = 1; i < kKeyCodeCount; ++i) KeyUp(static_cast<KeyCode>(i));

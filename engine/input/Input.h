@@ -45,10 +45,15 @@
 //
 // Cursor lock state and visibility are only stored here; the runtime applies them to the window.
 // This file holds no SDL types and never writes to the debug log.
+//
+// Recording: `onFeed`, when set, hears every feed call as an InputEvent in the order of the calls
+// (only the call made from outside: the moves and releases a feed call makes itself are not
+// reported again); Feed(event) plays one back. Together they record and replay a run's input.
 #pragma once
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +61,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/EngineSystem.h"
 
@@ -131,6 +137,12 @@ public:
     // touches read Cancelled, stick axes return to 0.
     void ReleaseAll();
 
+    // ---- recording ----
+    // Hears every feed call from outside, as an event; empty: nobody listens.
+    std::function<void(const InputEvent&)> onFeed;
+    // Feeds one event: the same as the feed call it stands for.
+    void Feed(const InputEvent& event);
+
     // The frame boundary: publishes what was fed since the previous one, with the frame time used
     // by axis smoothing (seconds, unscaled so menus work while the game is paused).
     void NewFrame(float unscaledDeltaTime);
@@ -194,6 +206,18 @@ public:
 private:
     using KeyBits = std::bitset<kKeyCodeCount>;
 
+    // Reports a feed call to onFeed unless it is made by another feed call.
+    class FeedScope {
+    public:
+        FeedScope(Input& input, const InputEvent& event);
+        ~FeedScope() { --input_.feedDepth_; }
+        FeedScope(const FeedScope&) = delete;
+        FeedScope& operator=(const FeedScope&) = delete;
+
+    private:
+        Input& input_;
+    };
+
     struct MouseState {
         Vec2 position;
         Vec2 pendingDelta;
@@ -252,6 +276,7 @@ private:
     CursorLockMode lockState_ = CursorLockMode::None;
     bool cursorVisible_ = true;
     uint64_t lastEngineFrame_ = UINT64_MAX;
+    int feedDepth_ = 0;
 };
 
 }  // namespace eng

@@ -1,15 +1,18 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -64,6 +67,7 @@ void PreferenceStore::SetClock(WallClock clock) {
 }
 
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+    RemoveStaleTemporaries();
     Load();
 }
 
@@ -119,14 +123,51 @@ void PreferenceStore::Load() {
         return;
     }
     std::map<std::string, std::string, std::less<>> values;
+    std::vector<std::pair<std::string, std::string>> bad;  // key, the value's JSON text
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_string()) {
-            MoveAside("the value of '" + it.key() + "' is not a string");
-            return;
+        if (it.value().is_string()) {
+            values.emplace(it.key(), it.value().get<std::string>());
+        } else {
+            bad.emplace_back(it.key(),
+                             it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
-        values.emplace(it.key(), it.value().get<std::string>());
+    }
+    const std::string stamp = Timestamp();
+    for (auto& [key, text] : bad) {
+        std::string aside = key + ".corrupt-" + stamp;
+        for (int n = 2; values.count(aside) != 0 || j.contains(aside); ++n)
+            aside = key + ".corrupt-" + stamp + "-" + std::to_string(n);
+        Log::Warning("Preference store '" + file_.string() + "': the value of '" + key +
+                     "' is not a string; it was kept as text under '" + aside + "'");
+        values.emplace(std::move(aside), std::move(text));
     }
     values_ = std::move(values);
+}
+
+void PreferenceStore::RemoveStaleTemporaries() const {
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        // A process that still runs may be saving right now; one that is gone never will.
+        const auto owner = static_cast<pid_t>(std::stol(pid));
+        const bool gone = owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH;
+        const auto written = entry.last_write_time(ec);
+        const bool old = !ec && now - written > std::chrono::seconds(kStaleTemporarySeconds);
+        if (!gone && !old) continue;
+        if (fs::remove(entry.path(), ec)) {
+            Log::Info("Preference store: removed '" + entry.path().string() +
+                      "', left by a save that never finished");
+        }
+    }
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {

@@ -5,9 +5,16 @@
 // state: it writes a temporary file beside it, syncs it to disk, renames it over the old file and
 // syncs the folder. A crash before the rename leaves the old file as it was.
 //
-// A store file that cannot be read or is not a JSON object of strings is reported with one log
-// line, moved aside under a timestamped name ("preferences.json.corrupt-20260105-143000"; never
-// deleted) and the store starts empty. Keys and values are only data: they never name files.
+// A store file that cannot be read, is not JSON or not a JSON object is reported with one log line,
+// moved aside under a timestamped name ("preferences.json.corrupt-20260105-143000"; never deleted)
+// and the store starts empty. In an object, an entry whose value is not a string is set aside on its
+// own: its JSON text is kept as a string under "<key>.corrupt-<time>" (one log line names both) and
+// every other entry loads as usual; the next Save writes the repaired store.
+//
+// Opening also removes the temporary files that saves killed half-way left behind
+// ("preferences.json.tmp-<pid>"): those whose process is gone, and any not written to for
+// kStaleTemporarySeconds (the process id may have been reused). Keys and values are only data:
+// they never name files.
 #pragma once
 
 #include <ctime>
@@ -20,6 +27,8 @@ namespace eng {
 
 class PreferenceStore {
 public:
+    static constexpr int kStaleTemporarySeconds = 600;
+
     // Opens the store kept in `file` (a missing file is an empty store).
     explicit PreferenceStore(std::filesystem::path file);
 
@@ -46,12 +55,14 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }
+    const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
 
 private:
     friend struct PreferenceStoreTestAccess;
 
     void Load();
     void MoveAside(const std::string& reason);
+    void RemoveStaleTemporaries() const;
     // Save's two steps: the synced temporary file, then the rename over the store file.
     bool WriteTemporary(std::filesystem::path& temp);
     bool Commit(const std::filesystem::path& temp);

@@ -129,7 +129,7 @@ void EnemyController::Death() {
     if (run != nullptr && !awards.empty()) run->CreateLootBox(awards, transform().position());
 
     if (run != nullptr && run->playerData) {
-        const int kills = ++run->playerData->enemiesKilled;
+        const int kills = run->playerData->AddKill();
         if (UI_MainManager* hud = UI_MainManager::Instance.get()) {
             if (eng::Text* label = hud->enemyCounterText.get()) {
                 char text[16];

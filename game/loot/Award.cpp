@@ -41,7 +41,7 @@ void Award::PlayEffectSound(eng::SceneObject& clonePS) {
 void Coin::Adding(eng::SceneObject& /*player*/, int count) const {
     LevelManager* run = LevelManager::Instance.get();
     if (run == nullptr || !run->playerData) return;
-    run->playerData->coins += count;
+    run->playerData->AddCoins(count);
     // The coin label otherwise waits for the HUD's next refresh, showing a stale total meanwhile.
     if (UI_MainManager* hud = UI_MainManager::Instance.get())
         if (UI_InfoPanel* panel = hud->infoPanel.get()) panel->UpdateCoinsUI();

@@ -1,6 +1,9 @@
 #include "game/run/PlayerData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
@@ -17,6 +20,27 @@ void PlayerData::Describe(eng::TypeInfo<PlayerData>& t) {
 void PlayerData::InitPlayerData::Describe(eng::TypeInfo<InitPlayerData>& t) {
     t.Field("coins", &InitPlayerData::coins);
     t.Field("MaxHP", &InitPlayerData::MaxHP);
+}
+
+namespace {
+int Saturate(int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int PlayerData::AddCoins(int count) {
+    coins = Saturate(int64_t{coins} + count);
+    return coins;
+}
+
+int PlayerData::AddKill() {
+    enemiesKilled = Saturate(int64_t{enemiesKilled} + 1);
+    return enemiesKilled;
+}
+
+int PlayerData::Difference(int now, int start) {
+    return Saturate(int64_t{now} - start);
 }
 
 void PlayerData::Init(const InitPlayerData* initData) {

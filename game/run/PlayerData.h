@@ -7,6 +7,10 @@
 // up across runs; RunCoins and RunKills give what this run added. Loading keeps the stored
 // achievements and the key the record was read from. A stored text that does not parse as the record
 // is kept aside under "<key>.corrupt-<time>" before a fresh record replaces it.
+//
+// The game adds to the totals through AddCoins and AddKill, which saturate at the limits of int: a
+// total at 2147483647 stays there instead of wrapping around to a negative number (the stored format
+// stays a JSON integer that every version reads).
 #pragma once
 
 #include <string>
@@ -39,14 +43,19 @@ public:
     void SaveData();
     void Reset(const std::string& _key, const InitPlayerData* initData);
 
+    // Add to the totals, saturating; they return the new total.
+    int AddCoins(int count);
+    int AddKill();
+
     // What this run added since the record was loaded (or reset).
-    int RunCoins() const { return coins - runStartCoins_; }
-    int RunKills() const { return enemiesKilled - runStartKills_; }
+    int RunCoins() const { return Difference(coins, runStartCoins_); }
+    int RunKills() const { return Difference(enemiesKilled, runStartKills_); }
 
     // The four stored fields only: the run-start marks are not part of the record.
     static void Describe(eng::TypeInfo<PlayerData>& t);
 
 private:
+    static int Difference(int now, int start);
     void MarkRunStart() {
         runStartCoins_ = coins;
         runStartKills_ = enemiesKilled;

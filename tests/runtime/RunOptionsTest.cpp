@@ -32,7 +32,9 @@ TEST(RunOptions, ParsesEveryFlag) {
                               "--no-vsync",
                               "--stats",
                               "--dump-scene",
-                              "d.json"});
+                              "d.json",
+                              "--record",
+                              "r.jsonl"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_EQ(o.mode, DisplayMode::Offscreen);
@@ -48,6 +50,7 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.dumpScenePath, "d.json");
+    EXPECT_EQ(o.recordPath, "r.jsonl");
     EXPECT_TRUE(o.autopilot && o.quiet && !o.vsync && o.showStats);
     EXPECT_TRUE(ParseRunOptions({"--help"}).help);
     EXPECT_EQ(ParseRunOptions({"--headless"}).options.mode, DisplayMode::Headless);
@@ -68,6 +71,10 @@ TEST(RunOptions, DefaultsLeaveTheProgramToDecide) {
 }
 
 TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
+    const std::string duration = "--duration needs a number of seconds above 0 and at most 86400, got '";
+    const std::string frameTime = "--frame-time needs a number of seconds from 0.001 to 0.25, got '";
+    const std::string seed = "--seed needs a whole number from 0 to 18446744073709551615, got '";
+    const std::string size = "--size needs WIDTHxHEIGHT, each a whole number from 16 to 16384, got '";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--fly"}, "unknown flag '--fly'"},
         {{"--seconds", "3"}, "unknown flag '--seconds'"},
@@ -75,32 +82,82 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
         {{"--fixed-step"}, "unknown flag '--fixed-step'"},
         {{"--duration"}, "--duration needs a value"},
         {{"--duration", "--autopilot"}, "--duration needs a value"},
-        {{"--duration", "ten"}, "--duration needs a positive number of seconds, got 'ten'"},
-        {{"--duration", "0"}, "--duration needs a positive number of seconds, got '0'"},
-        {{"--duration", "nan"}, "--duration needs a positive number of seconds, got 'nan'"},
-        {{"--duration", "inf"}, "--duration needs a positive number of seconds, got 'inf'"},
-        {{"--frame-time", "0"}, "--frame-time needs a number of seconds above 0 and at most 1, got '0'"},
-        {{"--frame-time", "2"}, "--frame-time needs a number of seconds above 0 and at most 1, got '2'"},
-        {{"--frame-time", "-0.1"},
-         "--frame-time needs a number of seconds above 0 and at most 1, got '-0.1'"},
-        {{"--player-health", "0"}, "--player-health needs a positive number of hit points, got '0'"},
-        {{"--screenshot-at", "-1"}, "--screenshot-at needs a number of seconds, 0 or more, got '-1'"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--summary"}, "--summary needs a value"},
-        {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT between 16 and 16384, got '10x10'"},
-        {{"--size", "640x360x"}, "--size needs WIDTHxHEIGHT between 16 and 16384, got '640x360x'"},
-        {{"--seed", "-3"}, "--seed needs a whole non-negative number, got '-3'"},
-        {{"--seed", "18446744073709551616"},
-         "--seed needs a whole non-negative number, got '18446744073709551616'"},
-        {{"--seed", "1.5"}, "--seed needs a whole non-negative number, got '1.5'"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", ""}, "--replay needs a non-empty value"},
+        // One grammar for every number: no spaces, signs, hexadecimal, infinities or trailing text.
+        {{"--duration", "ten"}, duration + "ten'"},
+        {{"--duration", "0"}, duration + "0'"},
+        {{"--duration", "1e-50"}, duration + "1e-50'"},  // a float 0
+        {{"--duration", "86401"}, duration + "86401'"},
+        {{"--duration", "nan"}, duration + "nan'"},
+        {{"--duration", "inf"}, duration + "inf'"},
+        {{"--duration", " 5"}, duration + " 5'"},
+        {{"--duration", "5 "}, duration + "5 '"},
+        {{"--duration", "+5"}, duration + "+5'"},
+        {{"--duration", "0x10"}, duration + "0x10'"},
+        {{"--duration", "5s"}, duration + "5s'"},
+        {{"--duration", "1e"}, duration + "1e'"},
+        {{"--duration", "."}, duration + ".'"},
+        {{"--frame-time", "0"}, frameTime + "0'"},
+        {{"--frame-time", "1e-45"}, frameTime + "1e-45'"},
+        {{"--frame-time", "0.0009"}, frameTime + "0.0009'"},
+        {{"--frame-time", "0.3"}, frameTime + "0.3'"},
+        {{"--frame-time", "-0.1"}, frameTime + "-0.1'"},
+        {{"--player-health", "0"},
+         "--player-health needs a number of hit points above 0 and at most 1e9, got '0'"},
+        {{"--player-health", "1e10"},
+         "--player-health needs a number of hit points above 0 and at most 1e9, got '1e10'"},
+        {{"--screenshot-at", "-1"}, "--screenshot-at needs a number of seconds from 0 to 86400, got '-1'"},
+        {{"--seed", " 1"}, seed + " 1'"},
+        {{"--seed", "-3"}, seed + "-3'"},
+        {{"--seed", "+3"}, seed + "+3'"},
+        {{"--seed", "18446744073709551616"}, seed + "18446744073709551616'"},
+        {{"--seed", "1.5"}, seed + "1.5'"},
+        {{"--seed", "1e3"}, seed + "1e3'"},
+        {{"--size", "10x10"}, size + "10x10'"},
+        {{"--size", "640x360x"}, size + "640x360x'"},
+        {{"--size", " 640x360"}, size + " 640x360'"},
+        {{"--size", "640x 360"}, size + "640x 360'"},
+        {{"--size", "+640x360"}, size + "+640x360'"},
+        {{"--size", "640x16385"}, size + "640x16385'"},
+        {{"--size", "640"}, size + "640'"},
         {{"--offscreen", "--headless"}, "--offscreen and --headless exclude each other"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs a picture: use --offscreen instead of --headless"},
         {{"--screenshot-at", "1"}, "--screenshot-at needs --screenshot FILE.png"},
         {{"--screenshot", "a.png", "--screenshot-at", "5", "--duration", "2"},
          "--screenshot-at is after the end given by --duration"},
+        // What a replay file decides cannot come from the command line as well.
+        {{"--replay", "r", "--seed", "2"}, "--seed cannot be given with --replay: the replay file sets it"},
+        {{"--autopilot", "--replay", "r"},
+         "--autopilot cannot be given with --replay: the replay file sets it"},
+        {{"--replay", "r", "--duration", "2"},
+         "--duration cannot be given with --replay: the replay file sets it"},
+        {{"--replay", "r", "--data-dir", "d"},
+         "--data-dir cannot be given with --replay: the replay file sets it"},
     };
-    for (const auto& [args, message] : cases) EXPECT_EQ(ParseRunOptions(args).error, message) << args[0];
+    for (const auto& [args, message] : cases) EXPECT_EQ(ParseRunOptions(args).error, message) << args.back();
+}
+
+TEST(RunOptions, NumbersAtTheEdgesOfTheirRanges) {
+    const auto r = ParseRunOptions({"--frame-time", "0.001", "--duration", "86400", "--screenshot", "a.png",
+                                    "--screenshot-at", "0", "--seed", "0", "--size", "16x16384",
+                                    "--player-health", "1e9"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FLOAT_EQ(*r.options.frameTime, 0.001f);
+    EXPECT_FLOAT_EQ(*r.options.duration, 86400);
+    EXPECT_EQ(*r.options.seed, 0u);
+    EXPECT_EQ(r.options.width, 16);
+    EXPECT_EQ(r.options.height, 16384);
+    EXPECT_FLOAT_EQ(*ParseRunOptions({"--frame-time", "2.5e-1"}).options.frameTime, 0.25f);
+    EXPECT_FLOAT_EQ(*ParseRunOptions({"--duration", "5."}).options.duration, 5);
+    const auto replay = ParseRunOptions(
+        {"--replay", "r.jsonl", "--headless", "--record", "again.jsonl", "--summary", "s.json", "--quiet"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.options.replayPath, "r.jsonl");
+    EXPECT_EQ(replay.options.recordPath, "again.jsonl");
 }
 
 }  // namespace

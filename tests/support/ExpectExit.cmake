@@ -1,5 +1,8 @@
 # Runs PROGRAM with ARGS and checks its exit code and that its output mentions EXPECT_TEXT.
-execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# ARGS arrives with its list separators escaped ("a\;b", as add_test passes them): they separate the
+# arguments again here.
+string(REPLACE "\\;" ";" args "${ARGS}")
+execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL ${EXPECT_CODE})
   message(FATAL_ERROR "${PROGRAM} ${ARGS}: exit code ${code}, expected ${EXPECT_CODE}\n${out}${err}")
 endif()

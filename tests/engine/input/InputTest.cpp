@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "tests/support/TestScene.h"
@@ -291,6 +293,80 @@ TEST(Input, AsAnEngineSystemItTurnsOverOncePerFrameAndKeepsCursorState) {
     in.setCursorVisible(false);
     EXPECT_EQ(static_cast<int>(in.cursorLockState()), 2);
     EXPECT_FALSE(in.cursorVisible());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// What one input shows after a frame, for comparing a recorded input with its replay.
+std::string Snapshot(const Input& in) {
+    std::string s;
+    auto add = [&s](auto value) { s.append(std::to_string(value)).append(" "); };
+    add(in.GetKey(KeyCode::W));
+    add(in.GetKeyDown(KeyCode::GamepadA));
+    add(in.GetMouseButton(0));
+    add(in.GetMouseButtonUp(1));
+    for (const char* axis : {"Vertical", "Horizontal", "Mouse X", "Mouse ScrollWheel"}) add(in.GetAxis(axis));
+    add(in.mousePosition().x);
+    add(in.pointerPosition().y);
+    for (const Touch& t : in.touches()) {
+        add(t.fingerId);
+        add(static_cast<int>(t.phase));
+        add(t.position.x);
+    }
+    return s;
+}
+
+TEST(Input, EveryFeedCallIsHeardOnceAndFeedingTheEventsBackGivesTheSameFrames) {
+    Input recorded;
+    std::vector<InputEvent> heard;
+    recorded.onFeed = [&](const InputEvent& e) { heard.push_back(e); };
+    std::vector<std::vector<InputEvent>> frames;
+    std::vector<std::string> shown;
+    const std::vector<std::function<void(Input&)>> script = {
+        [](Input& in) {
+            in.KeyDown("W");
+            in.TouchDown(3, {10, 20});
+            in.MouseMoveTo({5, 6});
+        },
+        [](Input& in) {
+            in.TouchMove(3, {15, 25});
+            in.GamepadButtonDown(GamepadButton::A);
+            in.SetGamepadAxis(GamepadAxis::LeftX, 0.7f);
+            in.MouseWheel(2);
+        },
+        [](Input& in) {
+            in.TouchUp(3, {16, 26});  // moves the touch itself: heard once
+            in.MouseButtonDown(1);
+            in.MouseMoveBy({3, -1});
+        },
+        [](Input& in) {
+            in.TouchDown(4, {1, 1});
+            in.ReleaseAll();  // lets go of everything itself: heard once
+        },
+        [](Input& in) { in.TouchCancel(4); },
+    };
+    for (const auto& step : script) {
+        step(recorded);
+        frames.push_back(heard);
+        heard.clear();
+        recorded.NewFrame(0.1f);
+        shown.push_back(Snapshot(recorded));
+    }
+    EXPECT_EQ(frames[2].size(), 3u);
+    ASSERT_EQ(frames[3].size(), 2u);
+    EXPECT_EQ(frames[3][1].kind, InputEvent::Kind::ReleaseAll);
+    EXPECT_EQ(frames[1][1], (InputEvent{InputEvent::Kind::KeyDown, static_cast<int>(KeyCode::GamepadA)}));
+
+    Input replayed;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (const InputEvent& e : frames[i]) replayed.Feed(e);
+        replayed.NewFrame(0.1f);
+        EXPECT_EQ(Snapshot(replayed), shown[i]) << "frame " << i;
+    }
 }
 
 }  // namespace

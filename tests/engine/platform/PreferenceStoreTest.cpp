@@ -2,9 +2,18 @@
 // aside, and the data folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
@@ -102,7 +111,7 @@ TEST_F(PreferenceStoreTest, ACrashBetweenWriteAndRenameKeepsTheOldContent) {
 }
 
 TEST_F(PreferenceStoreTest, CorruptFilesAreMovedAsideOnceAndTheStoreStartsEmpty) {
-    const char* corrupt[] = {"{\"coins\": \"1\"", "[\"a\"]", "{\"coins\": 5}", "", "\xff\xfe garbage"};
+    const char* corrupt[] = {"{\"coins\": \"1\"", "[\"a\"]", "", "\xff\xfe garbage", "{\"a\": 1e400}"};
     for (const char* text : corrupt) {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -118,15 +127,103 @@ TEST_F(PreferenceStoreTest, CorruptFilesAreMovedAsideOnceAndTheStoreStartsEmpty)
         EXPECT_EQ(ReadFile(dir / aside), text);  // kept, byte for byte
         EXPECT_EQ(log.lines()[0],
                   "Preference store '" + file.string() + "' is unusable (" +
-                      (std::string(text) == "[\"a\"]"          ? "it is not a JSON object"
-                       : std::string(text) == "{\"coins\": 5}" ? "the value of 'coins' is not a string"
-                                                               : "it is not valid JSON") +
+                      (std::string(text) == "[\"a\"]" ? "it is not a JSON object" : "it is not valid JSON") +
                       "); moved to '" + (dir / aside).string() + "', starting empty");
         // It works as a store from then on.
         s.SetString("a", "b");
         EXPECT_TRUE(s.Save());
         EXPECT_EQ(PreferenceStore(file).GetString("a"), "b");
     }
+}
+
+TEST_F(PreferenceStoreTest, AnEntryThatIsNotTextIsSetAsideAloneAndTheOthersLoad) {
+    const std::string record = R"({\"key\":\"PlayerData\",\"coins\":40})";
+    WriteFile(file, "{\"PlayerData\": \"" + record + "\", \"volume\": 0.5, \"flags\": {\"a\": [1, null]}," +
+                        " \"name\": \"x\", \"volume.corrupt-taken\": \"y\"}");
+    const std::string before = ReadFile(file);
+    {
+        PreferenceStore s(file);
+        EXPECT_EQ(s.GetString("PlayerData"), R"({"key":"PlayerData","coins":40})");
+        EXPECT_EQ(s.GetString("name"), "x");
+        EXPECT_FALSE(s.HasKey("volume") || s.HasKey("flags"));
+        // Each bad value is kept as its JSON text under a key of its own, named in one line.
+        std::map<std::string, std::string> aside;
+        for (const auto& [key, value] : s.values())
+            if (key.find(".corrupt-2") != std::string::npos) aside[key.substr(0, key.find('.'))] = value;
+        EXPECT_EQ(aside,
+                  (std::map<std::string, std::string>{{"flags", R"({"a":[1,null]})"}, {"volume", "0.5"}}));
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_NE(log.lines()[0].find(
+                      "the value of 'flags' is not a string; it was kept as text under 'flags.corrupt-"),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_EQ(ReadFile(file), before);  // nothing changes on disk until a save
+        EXPECT_TRUE(s.Save());
+    }
+    EXPECT_EQ(Files(), std::vector<fs::path>{"preferences.json"});  // no file moved aside
+    log.Clear();
+    PreferenceStore again(file);
+    EXPECT_EQ(again.size(), 5u);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, OpeningRemovesTemporariesOfSavesThatNeverFinished) {
+    WriteFile(file, R"({"k": "v"})");
+    // A process id that no process has (beyond the kernel's limit), a live one written just now, a
+    // live one untouched for an hour, and names that only look alike.
+    const std::string dead = "preferences.json.tmp-999999999";
+    const std::string live = "preferences.json.tmp-" + std::to_string(::getpid());
+    const std::string old = "preferences.json.tmp-1";
+    for (const std::string& name :
+         {dead, live, old, std::string("preferences.json.tmp-12x"), std::string("other.json.tmp-999999999")})
+        WriteFile(dir / name, "{\"half\": ");
+    fs::last_write_time(dir / old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::create_directory(dir / "preferences.json.tmp-999999998");  // not a file: left alone
+    PreferenceStore s(file);
+    EXPECT_EQ(s.GetString("k"), "v");
+    std::vector<fs::path> kept = {"other.json.tmp-999999999", "preferences.json", live,
+                                  "preferences.json.tmp-12x", "preferences.json.tmp-999999998"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Files(), kept);
+}
+
+// Children save again and again and are killed at random moments, mid-write, mid-sync or mid-rename;
+// after every kill the file holds one complete state no older than the last one seen.
+TEST_F(PreferenceStoreTest, KilledDuringSavesTheStoreIsAlwaysWholeAndNeverGoesBack) {
+    std::mt19937 random(12345);
+    int last = -1;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore s(file);
+            int n = s.HasKey("count") ? std::stoi(s.GetString("count")) : 0;
+            const std::string padding(4000, 'x');  // long enough that a write is not one step
+            for (;;) {
+                s.SetString("count", std::to_string(++n));
+                s.SetString("padding", padding + std::to_string(n));
+                s.Save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        log.Clear();
+        PreferenceStore s(file);
+        EXPECT_TRUE(log.lines(LogLevel::Warning).empty()) << log.lines(LogLevel::Warning)[0];
+        if (!s.HasKey("count")) {
+            EXPECT_EQ(last, -1) << "round " << round;  // only before the first save ever finished
+            continue;
+        }
+        const int count = std::stoi(s.GetString("count"));
+        EXPECT_EQ(s.GetString("padding"), std::string(4000, 'x') + std::to_string(count));
+        EXPECT_GE(count, last) << "round " << round;
+        last = count;
+    }
+    EXPECT_GT(last, 0);
+    // The killed children's temporaries went when the store was opened after them.
+    EXPECT_EQ(Files(), std::vector<fs::path>{"preferences.json"});
 }
 
 TEST_F(PreferenceStoreTest, TwoCorruptionsInTheSameSecondKeepBothFiles) {

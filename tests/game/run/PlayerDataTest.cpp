@@ -53,8 +53,8 @@ TEST_F(Store, TotalsAddUpAcrossRunsAndAchievementsSurvive) {
     run.LoadData("PlayerData", nullptr);
     EXPECT_EQ(run.key, "PlayerData");  // saves go back where the record was read from
     EXPECT_EQ(run.achievmentsList, (std::vector<std::string>{"boss", "chest"}));
-    run.coins += 25;
-    run.enemiesKilled += 7;
+    run.AddCoins(25);
+    for (int i = 0; i < 7; ++i) run.AddKill();
     EXPECT_EQ(run.RunCoins(), 25);
     EXPECT_EQ(run.RunKills(), 7);
     run.SaveData();
@@ -66,6 +66,36 @@ TEST_F(Store, TotalsAddUpAcrossRunsAndAchievementsSurvive) {
     EXPECT_EQ(next.enemiesKilled, 10);
     EXPECT_EQ(next.RunKills(), 0);
     EXPECT_EQ(Stored()["achievmentsList"], nlohmann::ordered_json::array({"boss", "chest"}));
+}
+
+TEST_F(Store, TotalsAtTheLimitSaturateInsteadOfWrappingAround) {
+    const std::string max = "2147483647", min = "-2147483648";
+    store().SetString("PlayerData", R"({"key":"PlayerData","coins":)" + max + R"(,"enemiesKilled":)" + max +
+                                        R"(,"achievmentsList":[]})");
+    {
+        PlayerData run;
+        run.LoadData("PlayerData", nullptr);
+        EXPECT_EQ(run.AddCoins(50), 2147483647);
+        EXPECT_EQ(run.AddKill(), 2147483647);
+        EXPECT_EQ(run.RunCoins(), 0);
+        EXPECT_EQ(run.RunKills(), 0);
+        run.SaveData();
+    }
+    eng::PreferenceStore::ReopenShared();
+    PlayerData next;
+    next.LoadData("PlayerData", nullptr);
+    EXPECT_EQ(Stored()["coins"], 2147483647);
+    EXPECT_EQ(Stored()["enemiesKilled"], 2147483647);
+    EXPECT_EQ(next.AddCoins(-10), 2147483637);  // spending still works from the limit
+
+    // The same at the other end, and what a run added never overflows either.
+    store().SetString("PlayerData", R"({"coins":)" + min + "}");
+    PlayerData low;
+    low.LoadData("PlayerData", nullptr);
+    EXPECT_EQ(low.AddCoins(-1), -2147483647 - 1);
+    EXPECT_EQ(low.AddCoins(2147483647), -1);
+    EXPECT_EQ(low.AddCoins(2147483647), 2147483646);
+    EXPECT_EQ(low.RunCoins(), 2147483647);  // 2^32 - 2 added, shown as the most an int holds
 }
 
 TEST_F(Store, UnreadableRecordIsKeptAsideAndReplaced) {
