@@ -1,5 +1,6 @@
 #include "runtime/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -25,6 +26,9 @@ std::string RunOptionsUsage(const std::string& program) {
            "  --data-dir DIR         folder for the player's saved data\n"
            "  --player-health HP     testing aid: the player's maximum and current health are set to HP\n"
            "                         each time a run scene loads\n"
+           "  --give ITEM[,ITEM...]  testing aid: gives the catalogue's items by name at each run start, in\n"
+           "                         order, after the starting items; a name given twice is raised a level\n"
+           "                         (repeatable; an unknown name exits with status 2)\n"
            "  --quiet                no progress lines (runs without a window print one every 10 s)\n"
            "  --size WxH             window or off-screen size in pixels (default 1280x720)\n"
            "  --no-vsync             do not wait for the display's refresh\n"
@@ -105,6 +109,18 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!text(o.dataDir)) return r;
         } else if (a == "--player-health") {
             if (!number(o.playerHealth, 0, 1e9f, true, "a positive number of hit points")) return r;
+        } else if (a == "--give") {
+            std::string v;
+            if (!text(v)) return r;
+            for (size_t from = 0; from <= v.size();) {
+                const size_t comma = std::min(v.find(',', from), v.size());
+                if (comma == from) {
+                    r.error = "--give needs item names separated by single commas, got '" + v + "'";
+                    return r;
+                }
+                o.give.push_back(v.substr(from, comma - from));
+                from = comma + 1;
+            }
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--size") {

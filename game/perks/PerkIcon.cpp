@@ -9,7 +9,7 @@ void PerkIcon::Describe(eng::TypeInfo<PerkIcon>& t) {
     t.Field("icon", &PerkIcon::icon);
 }
 
-void PerkIcon::OnFirstFrame() {
+void PerkIcon::OnCreate() {
     if (!icon) return;
     if (PerksPanel* strip = eng::Engine::Current().FindFirst<PerksPanel>()) strip->OpenPerk(icon);
 }

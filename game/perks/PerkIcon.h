@@ -1,4 +1,4 @@
-// Puts a perk's icon into the run HUD's perk strip: on its first frame it opens the next icon of the
+// Puts a perk's icon into the run HUD's perk strip: at its creation it opens the next icon of the
 // scene's PerksPanel with `icon`. It sits on the first level's object of a perk item only, so a perk
 // takes one place in the strip however often it is levelled up. Without a strip or an icon it does
 // nothing.
@@ -24,5 +24,5 @@ public:
     static void Describe(eng::TypeInfo<PerkIcon>& t);
 
 protected:
-    void OnFirstFrame() override;
+    void OnCreate() override;
 };

@@ -32,7 +32,11 @@ TEST(RunOptions, ParsesEveryFlag) {
                               "--no-vsync",
                               "--stats",
                               "--dump-scene",
-                              "d.json"});
+                              "d.json",
+                              "--give",
+                              "Shield,Spikes",
+                              "--give",
+                              "Spikes"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_EQ(o.mode, DisplayMode::Offscreen);
@@ -48,6 +52,7 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.dumpScenePath, "d.json");
+    EXPECT_EQ(o.give, (std::vector<std::string>{"Shield", "Spikes", "Spikes"}));
     EXPECT_TRUE(o.autopilot && o.quiet && !o.vsync && o.showStats);
     EXPECT_TRUE(ParseRunOptions({"--help"}).help);
     EXPECT_EQ(ParseRunOptions({"--headless"}).options.mode, DisplayMode::Headless);
@@ -84,6 +89,9 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
         {{"--frame-time", "-0.1"},
          "--frame-time needs a number of seconds above 0 and at most 1, got '-0.1'"},
         {{"--player-health", "0"}, "--player-health needs a positive number of hit points, got '0'"},
+        {{"--give", "Shield,,Spikes"},
+         "--give needs item names separated by single commas, got 'Shield,,Spikes'"},
+        {{"--give", "Shield,"}, "--give needs item names separated by single commas, got 'Shield,'"},
         {{"--screenshot-at", "-1"}, "--screenshot-at needs a number of seconds, 0 or more, got '-1'"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--summary"}, "--summary needs a value"},
