@@ -57,6 +57,13 @@
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_TargetFinder.h"
+// ---- perks ----
+#include "game/perks/PeaksEffect.h"
+#include "game/perks/PerkIcon.h"
+#include "game/perks/ScriptEffect.h"
+#include "game/perks/ShieldPerk.h"
+#include "game/perks/SpikesPerk.h"
+#include "game/perks/SpikesZone.h"
 // ---- the arena's stand-in weapon ----
 #include "game/ArenaPulse.h"
 #include "game/ArenaSoundCues.h"
@@ -168,6 +175,14 @@ void RegisterGameTypes() {
     r.Add<ProjectilePropogator>();
     r.Add<wep_GenericBulletShooter>();
     r.Add<TimedDestroy>();
+    // perks
+    r.Add<ShieldPerk>();
+    r.Add<SpikesPerk>();
+    r.Add<SpikesZone>();
+    r.Add<ScriptEffect>();
+    r.Add<Peak>();
+    r.Add<PeaksEffect>();
+    r.Add<PerkIcon>();
     // the arena's stand-in weapon
     r.Add<arena::ArenaPulse>();
     r.Add<arena::ArenaSoundCues>();

@@ -149,6 +149,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         options.width = replay->width;
         options.height = replay->height;
         options.playerHealth = replay->playerHealth;
+        options.give = replay->give;
         options.frameTime = replay->frameTime;
         options.duration.reset();
         options.autopilot = false;
@@ -250,6 +251,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         header.width = recordedScreen.first;
         header.height = recordedScreen.second;
         header.playerHealth = options.playerHealth;
+        header.give = options.give;
         header.mode = options.mode == DisplayMode::Window      ? "window"
                       : options.mode == DisplayMode::Offscreen ? "offscreen"
                                                                : "headless";

@@ -231,6 +231,7 @@ std::string ReplayFile::HeaderText() const {
     j["width"] = width;
     j["height"] = height;
     if (playerHealth) j["player_health"] = Number(*playerHealth);
+    if (!give.empty()) j["give"] = give;
     j["mode"] = mode;
     if (frameTime) j["frame_time"] = Number(*frameTime);
     if (duration) j["duration"] = Number(*duration);
@@ -296,6 +297,15 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                 if (!r.Float(j["player_health"], "the player health", hp, 0, kMaxPlayerHealth) || !(hp > 0))
                     return fail(r.why.empty() ? "the player health is not above 0" : r.why);
                 playerHealth = hp;
+            }
+            if (j.contains("give")) {
+                const Json& items = j["give"];
+                if (!items.is_array()) return fail("the header's 'give' is not a list of item names");
+                for (const Json& item : items) {
+                    if (!item.is_string() || item.get<std::string>().empty())
+                        return fail("the header's 'give' is not a list of item names");
+                    give.push_back(item.get<std::string>());
+                }
             }
             mode = j.value("mode", "");
             autopilot = j.value("autopilot", false);

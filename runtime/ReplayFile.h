@@ -1,7 +1,8 @@
 // A recorded run (--record, --replay): everything the program needs to play the same run again, with
 // the same figures. The file is JSON Lines:
 //   line 1, the header: {"replay":"arena-input","version":1,"program":NAME,"seed":N,"scene":NAME,
-//     "width":W,"height":H,"player_health":HP (only when given),"store":{KEY:TEXT,...}} and, for
+//     "width":W,"height":H,"player_health":HP and "give":[ITEM,...] (only when given),
+//     "store":{KEY:TEXT,...}} and, for
 //     people reading it, "mode", "frame_time", "duration" and "autopilot" as the run was started.
 //     "store" holds the preference store's entries when the run began (the player's record: what
 //     the run starts from); "width" and "height" the screen size the game was laid out for.
@@ -49,6 +50,7 @@ public:
     int width = 1280;
     int height = 720;
     std::optional<float> playerHealth;
+    std::vector<std::string> give;  // --give's items, in order
     // As the run was started; the frames decide the replay.
     std::string mode;
     std::optional<float> frameTime;

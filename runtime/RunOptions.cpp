@@ -1,5 +1,6 @@
 #include "runtime/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -11,8 +12,8 @@ std::string RunOptionsUsage(const std::string& program) {
     return "usage: " + program +
            " [options]\n"
            "  --scene NAME           start in scene NAME (an unknown name exits with status 2)\n"
-           "  --seed N               fixed random seed, a whole number from 0 to 2^64-1 (default: one\n"
-           "                         drawn at start, shown in the summary)\n"
+           "  --seed N               fixed random seed, a whole number from 0 to 2^64-1 (default: 24301,\n"
+           "                         the same every run; the summary shows it)\n"
            "  --headless             simulate only, draw nothing (ends after 60 s without --duration)\n"
            "  --offscreen            draw without a window (no display needed; ends after 10 s without\n"
            "                         --duration)\n"
@@ -26,6 +27,9 @@ std::string RunOptionsUsage(const std::string& program) {
            "  --data-dir DIR         folder for the player's saved data\n"
            "  --player-health HP     testing aid: the player's maximum and current health are set to HP\n"
            "                         (0 < HP <= 1e9) each time a run scene loads\n"
+           "  --give ITEM[,ITEM...]  testing aid: gives the catalogue's items by name at each run start, in\n"
+           "                         order, after the starting items; a name given twice is raised a level\n"
+           "                         (repeatable; an unknown name exits with status 2)\n"
            "  --quiet                no progress lines (runs without a window print one every 10 s)\n"
            "  --size WxH             window or off-screen size in pixels, each 16 to 16384 (default\n"
            "                         1280x720)\n"
@@ -37,7 +41,7 @@ std::string RunOptionsUsage(const std::string& program) {
            "  --replay FILE          play a recorded run back: its input instead of the live one, on a\n"
            "                         scratch copy of the recorded data (the stored record is left alone);\n"
            "                         the seed, the scene, the size, the frame times, the length and\n"
-           "                         --player-health come from the file\n"
+           "                         --player-health, --give come from the file\n"
            "  --help                 this text\n"
            "numbers: plain decimal text only (no spaces, no '+', no hexadecimal, no inf or nan)\n"
            "output files (--summary, --dump-scene, --screenshot, --record): a regular file or a new\n"
@@ -98,8 +102,8 @@ bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float
 }
 
 // The flags a replay file decides: given with --replay they would make another run.
-constexpr const char* kReplaySets[] = {"--seed",          "--frame-time", "--duration",  "--scene",
-                                       "--player-health", "--size",       "--autopilot", "--data-dir"};
+constexpr const char* kReplaySets[] = {"--seed", "--frame-time", "--duration", "--scene", "--player-health",
+                                       "--size", "--autopilot",  "--data-dir", "--give"};
 
 }  // namespace
 
@@ -180,6 +184,18 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!number(o.playerHealth, 0, kMaxPlayerHealth, true,
                         "a number of hit points above 0 and at most 1e9"))
                 return r;
+        } else if (a == "--give") {
+            std::string v;
+            if (!text(v)) return r;
+            for (size_t from = 0; from <= v.size();) {
+                const size_t comma = std::min(v.find(',', from), v.size());
+                if (comma == from) {
+                    r.error = "--give needs item names separated by single commas, got '" + v + "'";
+                    return r;
+                }
+                o.give.push_back(v.substr(from, comma - from));
+                from = comma + 1;
+            }
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--size") {

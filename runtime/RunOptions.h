@@ -34,6 +34,7 @@ struct RunOptions {
     std::string summaryPath;            // --summary FILE.json: the run's figures, written at exit
     std::string dataDir;                // --data-dir DIR: the player's saved data
     std::optional<float> playerHealth;  // --player-health HP: testing aid, the player's health per run
+    std::vector<std::string> give;      // --give ITEM[,ITEM...]: testing aid, items given at each run start
     bool quiet = false;                 // --quiet: no progress lines
     int width = 1280;                   // --size WxH
     int height = 720;

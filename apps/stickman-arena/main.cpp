@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -13,6 +15,9 @@
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyController.h"
+#include "game/leveling/LevelingCharacter.h"
+#include "game/leveling/LevelingContents.h"
+#include "game/leveling/LevelingManager.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
@@ -33,6 +38,52 @@ struct RecordStart {
 RecordStart recordStart;
 std::optional<float> playerHealth;
 eng::Handle<LevelManager> healthSetFor;
+std::vector<std::string> giveItems;
+constexpr const char* kCatalogueFile = "data/Catalogue.json";
+eng::Handle<LevelingCharacter> givenTo;
+
+bool IsWeapon(const std::string& item) {
+    return static_cast<bool>(LevelingManager::GetWeaponAtLevel(item, 0));
+}
+
+// The first --give name the game's catalogue does not have (names compare lower-cased, as the
+// loadout's do); empty when it has them all. The catalogue is read here because the program may start
+// in a scene without the run.
+bool FindUnknownItem(std::string& unknown, std::string& error) {
+    if (giveItems.empty()) return true;
+    eng::AssetLibrary library;
+    const auto catalogue = library.Load<LevelingContents>(kCatalogueFile);
+    if (!catalogue) {
+        error = library.lastError().ToString();
+        return false;
+    }
+    auto holds = [](const std::vector<CharacterItem>& items, const std::string& name) {
+        const std::string lowered = eng::ToLowerInvariant(name);
+        for (const CharacterItem& item : items)
+            if (eng::ToLowerInvariant(item.Name) == lowered) return true;
+        return false;
+    };
+    for (const std::string& item : giveItems) {
+        if (!holds(catalogue->Weapons, item) && !holds(catalogue->Artifacts, item)) {
+            unknown = item;
+            return true;
+        }
+    }
+    return true;
+}
+
+// Once per loadout, after it took its starting items: the --give items, in order.
+void GiveItems() {
+    LevelingCharacter* loadout = LevelingManager::CurrentPlayer.get();
+    if (giveItems.empty() || loadout == nullptr || loadout == givenTo.get()) return;
+    givenTo = loadout;
+    for (const std::string& item : giveItems) {
+        if (IsWeapon(item))
+            loadout->GiveWeapon(item);
+        else
+            loadout->GiveArtifact(item);
+    }
+}
 
 // Once per run scene: notes the record's start and applies --player-health.
 void OnRunScene() {
@@ -89,12 +140,20 @@ int main(int argc, char** argv) {
             return rt::StartResult::Failed;
         }
         playerHealth = options.playerHealth;
+        giveItems = options.give;
+        std::string unknown;
+        if (!FindUnknownItem(unknown, error)) return rt::StartResult::Failed;
+        if (!unknown.empty()) {
+            error = "--give: the catalogue has no item named '" + unknown + "'";
+            return rt::StartResult::BadCommandLine;
+        }
         OnRunScene();
         return rt::StartResult::Started;
     };
     app.autopilot = &arena::PlayArena;
     app.afterFrame = [](eng::Engine&) {
         OnRunScene();
+        GiveItems();
         RunStats::SampleFrame();
     };
     app.progress = [](eng::Engine&) {

@@ -10,13 +10,13 @@ import zlib
 W = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'weapons')
 
 
-def dump(path, obj):
-    with open(os.path.join(W, path), 'w') as f:
+def dump(path, obj, root=W):
+    with open(os.path.join(root, path), 'w') as f:
         json.dump(obj, f, indent=2)
         f.write('\n')
 
 
-def png(path, size, shade):
+def png(path, size, shade, root=W):
     rows = b''
     for y in range(size):
         row = b'\x00'
@@ -27,12 +27,12 @@ def png(path, size, shade):
         return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
     data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) + \
         chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b'')
-    with open(os.path.join(W, path), 'wb') as f:
+    with open(os.path.join(root, path), 'wb') as f:
         f.write(data)
 
-def icon(name, color, shape):
-    # A round badge in the weapon's colour with a white glyph: one dot (pistol), a fan (shotgun), a
-    # line (rifle), a star (blaster).
+def badge(name, color, glyph, root=W, folder='weapons'):
+    # A round badge in the item's colour with a white rim and a white glyph (glyph(cx, cy, d, a) is
+    # true on the glyph; cx, cy in [-1, 1] with cy growing downward, d and a their polar form).
     S = 64
     def shade(x, y):
         cx, cy = (x + 0.5 - S / 2) / (S / 2), (y + 0.5 - S / 2) / (S / 2)
@@ -41,25 +41,31 @@ def icon(name, color, shape):
         if edge <= 0:
             return (0, 0, 0, 0)
         ring = d > 0.84
-        g = 0.0
-        a = math.atan2(cy, cx)
-        if shape == 'dot':
-            g = 1.0 if math.hypot(cx, cy + 0.05) < 0.3 else 0.0
-        elif shape == 'fan':
-            g = 1.0 if (0.25 < d < 0.68 and abs(a - math.pi / 2) < 0.55 and (int((a - math.pi / 2 + 0.55) / 0.22) % 2 == 0)) else 0.0
-        elif shape == 'line':
-            g = 1.0 if (abs(cx) < 0.12 and -0.65 < cy < 0.65) else 0.0
-        elif shape == 'star':
-            r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))
-            g = 1.0 if d < max(r, 0.22) else 0.0
+        g = glyph(cx, cy, d, math.atan2(cy, cx))
         k = 0.55 + 0.45 * (1 - d)
         c = (1, 1, 1) if (g or ring) else tuple(v * k for v in color)
         return (c[0], c[1], c[2], edge)
-    png('sprites/%s.png' % name, S, shade)
-    dump('sprites/%s.json' % name, {"kind": "sprite", "name": name, "texture": {"asset": "weapons/sprites/%s.png" % name}})
+    png('sprites/%s.png' % name, S, shade, root)
+    dump('sprites/%s.json' % name, {"kind": "sprite", "name": name,
+                                    "texture": {"asset": "%s/sprites/%s.png" % (folder, name)}}, root)
 
 
-icon('Pistol', (0.95, 0.75, 0.2), 'dot')
-icon('Shotgun', (0.95, 0.45, 0.15), 'fan')
-icon('Rifle', (0.25, 0.65, 0.95), 'line')
-icon('Blaster', (0.75, 0.35, 0.95), 'star')
+def icon(name, color, shape):
+    # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster).
+    def glyph(cx, cy, d, a):
+        if shape == 'dot':
+            return math.hypot(cx, cy + 0.05) < 0.3
+        if shape == 'fan':
+            return 0.25 < d < 0.68 and abs(a - math.pi / 2) < 0.55 and (int((a - math.pi / 2 + 0.55) / 0.22) % 2 == 0)
+        if shape == 'line':
+            return abs(cx) < 0.12 and -0.65 < cy < 0.65
+        r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))  # star
+        return d < max(r, 0.22)
+    badge(name, color, glyph)
+
+
+if __name__ == '__main__':
+    icon('Pistol', (0.95, 0.75, 0.2), 'dot')
+    icon('Shotgun', (0.95, 0.45, 0.15), 'fan')
+    icon('Rifle', (0.25, 0.65, 0.95), 'line')
+    icon('Blaster', (0.75, 0.35, 0.95), 'star')

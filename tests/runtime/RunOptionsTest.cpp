@@ -34,7 +34,11 @@ TEST(RunOptions, ParsesEveryFlag) {
                               "--dump-scene",
                               "d.json",
                               "--record",
-                              "r.jsonl"});
+                              "r.jsonl",
+                              "--give",
+                              "Shield,Spikes",
+                              "--give",
+                              "Spikes"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_EQ(o.mode, DisplayMode::Offscreen);
@@ -51,6 +55,7 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.dumpScenePath, "d.json");
     EXPECT_EQ(o.recordPath, "r.jsonl");
+    EXPECT_EQ(o.give, (std::vector<std::string>{"Shield", "Spikes", "Spikes"}));
     EXPECT_TRUE(o.autopilot && o.quiet && !o.vsync && o.showStats);
     EXPECT_TRUE(ParseRunOptions({"--help"}).help);
     EXPECT_EQ(ParseRunOptions({"--headless"}).options.mode, DisplayMode::Headless);
@@ -82,6 +87,9 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
         {{"--fixed-step"}, "unknown flag '--fixed-step'"},
         {{"--duration"}, "--duration needs a value"},
         {{"--duration", "--autopilot"}, "--duration needs a value"},
+        {{"--give", "Shield,,Spikes"},
+         "--give needs item names separated by single commas, got 'Shield,,Spikes'"},
+        {{"--give", "Shield,"}, "--give needs item names separated by single commas, got 'Shield,'"},
         {{"--scene", ""}, "--scene needs a non-empty value"},
         {{"--summary"}, "--summary needs a value"},
         {{"--record"}, "--record needs a value"},

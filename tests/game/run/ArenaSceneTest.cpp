@@ -22,31 +22,11 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/run/LevelManager.h"
-#include "tests/support/TempDataFolder.h"
-#include "tests/support/TestScene.h"
+#include "tests/game/run/ArenaRun.h"
 
 namespace {
 
-struct Arena : ::testing::Test {
-    eng::test::TempDataFolder data{"scene"};
-    std::unique_ptr<eng::test::TestScene> scene;
-
-    void SetUp() override {
-        eng::Screen::SetSize(1280, 720);
-        eng::Time::setTimeScale(1);
-        scene = std::make_unique<eng::test::TestScene>(1.0f / 60.0f);
-        scene->engine().AddSystem<eng::Input>();
-        scene->engine().AddSystem<eng::UiSystem>();
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(arena::RegisterGameScenes(scene->engine(), error)) << error;
-        ASSERT_TRUE(scene->engine().LoadSceneNow(arena::kArenaScene));
-        scene->Step();
-    }
-    PlayerController* player() const {
-        return LevelManager::Instance ? LevelManager::Instance->player.get() : nullptr;
-    }
-};
+using Arena = arena_test::ArenaRun;
 
 TEST_F(Arena, AFingerOnTheJoystickWalksThePlayerAndTheCameraFollows) {
     ASSERT_NE(player(), nullptr);

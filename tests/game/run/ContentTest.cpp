@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -30,6 +31,8 @@
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/loot/LootboxController.h"
+#include "game/perks/ShieldPerk.h"
+#include "game/perks/SpikesPerk.h"
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
@@ -145,7 +148,8 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
-// damage per second of cooldown.
+// damage per second of cooldown, a shield absorbs more hits per second of its cycle, spikes deal more
+// damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
     ASSERT_TRUE(catalogue) << library.lastError().ToString();
@@ -166,6 +170,24 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     shooters += &level == &item.Levels.front() ? 1 : 0;
+                    continue;
+                }
+                if (const auto* shield = root.GetComponent<ShieldPerk>()) {
+                    const float perSecond =
+                        static_cast<float>(shield->MaxHP - 1) / (shield->LifeTime + shield->Cooldown);
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    continue;
+                }
+                if (const auto* spikes = root.GetComponent<SpikesPerk>()) {
+                    const float cycle =
+                        static_cast<float>(spikes->NumberOfZones) * spikes->CooldownGeneration +
+                        std::max(0.0f, spikes->LifeTime - SpikesPerk::kRetractTime) +
+                        SpikesPerk::kRetractTime + spikes->Cooldown;
+                    const float perSecond = static_cast<float>(spikes->NumberOfZones) *
+                                            (spikes->FirstDamage + spikes->MainDamage) / cycle;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
                     continue;
                 }
                 const auto* pulse = root.GetComponent<arena::ArenaPulse>();
