@@ -154,7 +154,7 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnCreate", &AudioSource::playOnCreate);
-    t.Setting("volume", &AudioSource::volume, &AudioSource::setVolume);
+    t.Setting("volume", &AudioSource::volume, &AudioSource::setVolume, Rule().Between(0, 1));
     t.Setting("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     t.Setting("mute", &AudioSource::mute, &AudioSource::setMute);
     t.Property("isPlaying", &AudioSource::isPlaying);

@@ -1,19 +1,24 @@
 #include "engine/reflect/FieldRule.h"
 
 #include <cmath>
-#include <sstream>
+#include <charconv>
+#include <cstdio>
 
 #include "engine/reflect/TypeRegistry.h"
 
 namespace eng {
 
 namespace {
+// Integers as integers, other values as the shortest text that reads back as the same float.
 std::string Num(double v) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    std::ostringstream s;
-    s.precision(9);
-    s << v;
-    return s.str();
+    char buf[64];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+    return std::string(buf, res.ptr);
 }
 
 const char* kComponentNames[] = {"x", "y", "z", "w"};
