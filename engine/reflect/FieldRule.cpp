@@ -85,9 +85,6 @@ std::string FieldRule::Check(const TypeDesc& type, const void* p) const {
         case TypeKind::List:
         case TypeKind::Array: {
             const size_t n = type.ops().size(p);
-            if (n > maxCount_)
-                return "holds " + std::to_string(n) + " elements, at most " + std::to_string(maxCount_) +
-                       " are allowed";
             void* mp = const_cast<void*>(p);
             for (size_t i = 0; i < n; ++i) {
                 std::string why = Check(*type.element(), type.ops().at(mp, i));

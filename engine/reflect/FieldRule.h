@@ -24,7 +24,6 @@
 // got -10"; the reader adds the file, object and member.
 #pragma once
 
-#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -72,10 +71,6 @@ public:
         names_ = std::move(kind);
         return *this;
     }
-    FieldRule& AtMostCount(size_t n) {
-        maxCount_ = n;
-        return *this;
-    }
     FieldRule& WarnOnly() {
         warnOnly_ = true;
         return *this;
@@ -103,7 +98,6 @@ private:
     bool required_ = false;
     bool allowInfinity_ = false;
     bool warnOnly_ = false;
-    size_t maxCount_ = std::numeric_limits<size_t>::max();
     std::string names_;
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace eng {
 
@@ -556,7 +557,11 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
             bool sceneRef =
                 prop->type->kind() == TypeKind::ObjectRef || prop->type->kind() == TypeKind::ComponentRef;
             void* owner = target.type->Upcast(target.ptr, prop->owner);
-            void* tmp = prop->type->CreateValue();
+            // Freed however the setter leaves (component code may throw on a value it refuses).
+            const TypeDesc* ptype = prop->type;
+            std::unique_ptr<void, std::function<void(void*)>> value(ptype->CreateValue(),
+                                                                    [ptype](void* v) { ptype->DestroyValue(v); });
+            void* tmp = value.get();
             if (!tmp || (sceneRef && !it.value().is_null())) {
                 Fail(sceneRef ? "a reference can only be given to a field"
                               : "property cannot be set from JSON");
@@ -575,7 +580,6 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
                 options_.reference = std::move(saved);
                 if (ok) prop->set(owner, tmp);
             }
-            prop->type->DestroyValue(tmp);
         } else if (options_.strictMembers) {
             Fail(target.type->name() + " has no field '" + key + "'");
             ok = false;
