@@ -1,7 +1,7 @@
 #include "engine/reflect/FieldRule.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/reflect/TypeRegistry.h"

@@ -559,8 +559,8 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
             void* owner = target.type->Upcast(target.ptr, prop->owner);
             // Freed however the setter leaves (component code may throw on a value it refuses).
             const TypeDesc* ptype = prop->type;
-            std::unique_ptr<void, std::function<void(void*)>> value(ptype->CreateValue(),
-                                                                    [ptype](void* v) { ptype->DestroyValue(v); });
+            std::unique_ptr<void, std::function<void(void*)>> value(
+                ptype->CreateValue(), [ptype](void* v) { ptype->DestroyValue(v); });
             void* tmp = value.get();
             if (!tmp || (sceneRef && !it.value().is_null())) {
                 Fail(sceneRef ? "a reference can only be given to a field"
