@@ -1,7 +1,7 @@
 # The two commands a person needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-debug build-release format tidy clean
+.PHONY: run test bench fuzz deps build-debug build-release build-fuzz format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -13,6 +13,10 @@ build-release: deps
 build-debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
+
+build-fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_content fuzz_preferences fuzz_record
 
 # Builds the optimised preset and starts the program.
 run: build-release
@@ -26,6 +30,12 @@ test: build-debug
 bench: build-release
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do $$b || exit 1; done
+
+# The libFuzzer targets (clang), each run FUZZ_S seconds side by side; crash inputs land in
+# tests/fuzz/corpus/<target>/, which `make test` replays.
+FUZZ_S ?= 60
+fuzz: build-fuzz
+	@scripts/run-fuzz $(FUZZ_S)
 
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

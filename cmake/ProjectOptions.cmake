@@ -10,6 +10,14 @@ if(ARENA_SANITIZE)
   target_link_options(project_options INTERFACE ${_san})
 endif()
 
+if(ARENA_FUZZ)
+  # Coverage for libFuzzer in every project object; the targets link the fuzzer's main themselves.
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -gline-tables-only)
+  target_compile_options(project_options INTERFACE ${_fuzz})
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # arena_glob_sources(<out-var> <dir>...) collects the .cpp files of folders, re-globbed on build.
 function(arena_glob_sources out)
   set(files)

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "game/ArenaContent.h"
@@ -25,7 +26,10 @@ bool RegisterGameScenes(Engine& engine, std::string& error) {
     PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
     SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
     for (const char* file : kSceneFiles) {
-        if (!RegisterSceneFile(engine, Library(), file)) {
+        const bool ok = RegisterSceneFile(engine, Library(), file);
+        // Optional values the game starts without: one line each, named like an error.
+        for (const ContentError& w : Library().TakeWarnings()) Log::Warning(w.ToString());
+        if (!ok) {
             error = Library().lastError().ToString();
             return false;
         }

@@ -76,6 +76,8 @@ void AnimatorData::Describe(TypeInfo<AnimatorData>& t) {
     t.Field("MaxDamageNumber", &AnimatorData::MaxDamageNumber);
     t.Field("MinDeathNumber", &AnimatorData::MinDeathNumber);
     t.Field("MaxDeathNumber", &AnimatorData::MaxDeathNumber);
+    t.Ordered("MinDamageNumber", "MaxDamageNumber");
+    t.Ordered("MinDeathNumber", "MaxDeathNumber");
 }
 
 void Character_Base::Describe(TypeInfo<Character_Base>& t) {
@@ -86,8 +88,8 @@ void Character_Base::Describe(TypeInfo<Character_Base>& t) {
 
 void HealthController::Describe(TypeInfo<HealthController>& t) {
     t.Field("team", &HealthController::team);
-    t.Field("MaxHP", &HealthController::MaxHP);
-    t.Field("currentHP", &HealthController::currentHP);
+    t.Field("MaxHP", &HealthController::MaxHP, eng::Rule().Above(0));
+    t.Field("currentHP", &HealthController::currentHP, eng::Rule().AtLeast(0));
     t.Property("IsLIfe", &HealthController::IsLIfe);
     t.Property("Immunity", &HealthController::Immunity, &HealthController::setImmunity);
     t.Method("ChangeHP", &HealthController::ChangeHP);

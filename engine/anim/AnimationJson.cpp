@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationJson.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -27,7 +29,11 @@ const json& Need(const json& o, const char* key, const std::string& where) {
 
 float Number(const json& v, const std::string& where) {
     if (!v.is_number()) Fail(where, "expected a number");
-    return v.get<float>();
+    // One beyond a float's range would turn into infinity unseen.
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        Fail(where, "number " + v.dump() + " is out of range for a float");
+    return static_cast<float>(d);
 }
 
 float NumberOr(const json& o, const char* key, float fallback, const std::string& where) {

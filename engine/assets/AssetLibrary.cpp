@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/assets/ObjectTreeReader.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 
@@ -20,6 +21,16 @@ fs::path AssetLibrary::DefaultRoot() {
 bool AssetLibrary::Fail(ContentError error) {
     error_ = std::move(error);
     return false;
+}
+
+void AssetLibrary::AddNames(const std::string& kind, const std::vector<std::string>& names) {
+    std::unordered_set<std::string>& known = names_[kind];
+    known.insert(names.begin(), names.end());
+}
+
+bool AssetLibrary::KnowsName(const std::string& kind, const std::string& name) const {
+    auto it = names_.find(kind);
+    return it != names_.end() && it->second.count(name) != 0;
 }
 
 bool AssetLibrary::Normalize(std::string_view path, std::string& out) {
@@ -40,19 +51,8 @@ bool AssetLibrary::ReadJson(std::string_view path, Json& out) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        int line = 1;
-        size_t end = std::min<size_t>(e.byte, text.size());
-        for (size_t i = 0; i + 1 < end; ++i)
-            if (text[i] == '\n') ++line;
-        // nlohmann's text starts with its own "[json.exception.parse_error.101] parse error at ...".
-        std::string what = e.what();
-        size_t colon = what.find(": ", what.find("parse error"));
-        return Fail({rel, line, "", "",
-                     "malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))});
-    }
+    JsonTextError bad;
+    if (!ParseJsonText(text, out, bad)) return Fail({rel, bad.line, "", bad.member, bad.message});
     return true;
 }
 
@@ -96,6 +96,7 @@ TemplateRef AssetLibrary::ReadTemplate(const Json& file, const std::string& name
         Fail(reader.error());
         return nullptr;
     }
+    for (const ContentError& w : reader.warnings()) Warn(w);
     return tmpl;
 }
 
@@ -113,11 +114,19 @@ std::shared_ptr<const void> AssetLibrary::ReadAsset(const Json& file, const Type
     void* raw = actual->CreateValue();
     std::shared_ptr<void> asset(raw, [actual](void* p) { actual->DestroyValue(p); });
     JsonReader reader(ContentReaderOptions(*this, nullptr));
-    if (!reader.ReadMembers({raw, actual}, file["fields"])) {
+    bool read = false;
+    try {
+        read = reader.ReadMembers({raw, actual}, file["fields"]);
+    } catch (const std::exception& e) {
+        reader.Fail("cannot read the value: " + ExceptionMessage(e));
+    }
+    if (!read) {
         std::string field = typeName;
         if (!reader.errorMember().empty()) field += "." + reader.errorMember();
         return Fail({name, 0, "", field, reader.error()}), nullptr;
     }
+    for (const JsonReader::Warning& w : reader.warnings())
+        Warn({name, 0, "", w.member.empty() ? typeName : typeName + "." + w.member, w.message});
     // The caller sees it as `type`: point at that part of the object.
     return std::shared_ptr<const void>(asset, actual->Upcast(raw, &type));
 }
@@ -134,13 +143,21 @@ std::shared_ptr<const void> AssetLibrary::ReadKindAsset(const Json& file, const 
                      "expected a " + type.assetKind() + " file, got \"" + kindIt->get<std::string>() + "\""}),
                nullptr;
     JsonReader reader(ContentReaderOptions(*this, nullptr));
-    std::shared_ptr<const void> asset = type.jsonAssetReader()(reader, file);
+    std::shared_ptr<const void> asset;
+    try {
+        asset = type.jsonAssetReader()(reader, file);
+    } catch (const std::exception& e) {
+        // A reader that met a value of an unexpected kind: named at the member it was reading.
+        reader.Fail("cannot read the value: " + ExceptionMessage(e));
+        asset = nullptr;
+    }
     if (!asset || reader.failed()) {
         // Readers name the member through the reader; one that returns null silently is still refused.
         return Fail({name, 0, "", reader.errorMember(),
                      reader.failed() ? reader.error() : "cannot read the " + type.name()}),
                nullptr;
     }
+    for (const JsonReader::Warning& w : reader.warnings()) Warn({name, 0, "", w.member, w.message});
     return asset;
 }
 
@@ -163,6 +180,24 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
     loading_.insert(rel);
     std::shared_ptr<const void> result;
     const TypeDesc* loadedType = type;
+    try {
+        result = LoadFile(rel, type, loadedType);
+    } catch (const std::exception& e) {
+        // A loader of outside data that threw (a file loader, memory running out): refused like
+        // any other bad file, and the file is no longer marked as being loaded.
+        Fail({rel, 0, "", "", "cannot load the file: " + ExceptionMessage(e)});
+        result = nullptr;
+    }
+    loading_.erase(rel);
+    if (!result) return nullptr;
+    auto it = cache_.emplace(rel, Entry{result, loadedType}).first;
+    paths_.emplace(result.get(), rel);
+    return AsType(rel, it->second, type);
+}
+
+std::shared_ptr<const void> AssetLibrary::LoadFile(const std::string& rel, const TypeDesc* type,
+                                                   const TypeDesc*& loadedType) {
+    std::shared_ptr<const void> result;
     const bool jsonFile = rel.size() >= 5 && rel.compare(rel.size() - 5, 5, ".json") == 0;
     if (type && type->assetLoader() && !jsonFile) {
         std::string why;
@@ -195,11 +230,7 @@ std::shared_ptr<const void> AssetLibrary::LoadCached(std::string_view path, cons
             }
         }
     }
-    loading_.erase(rel);
-    if (!result) return nullptr;
-    auto it = cache_.emplace(rel, Entry{result, loadedType}).first;
-    paths_.emplace(result.get(), rel);
-    return AsType(rel, it->second, type);
+    return result;
 }
 
 std::shared_ptr<const void> AssetLibrary::AsType(const std::string& rel, const Entry& e,

@@ -20,8 +20,11 @@
 // lists: [{"object": "Box", "component": "Receiver", "method": "Push", "args": [2.5]}, ...].
 //
 // Loading is strict: malformed JSON, an unknown type, key, field, enumeration name or reference, or a
-// value of the wrong kind refuses the whole file with one ContentError; nothing of it is kept. Loading
-// the same path again gives the same shared object. Loading writes nothing to the log.
+// value of the wrong kind, a value outside its member's rule (FieldRule.h), a duplicate key, values
+// nested too deep, or a number out of range refuses the whole file with one ContentError; nothing of
+// it is kept. A broken rule marked WarnOnly keeps the file and adds a warning (TakeWarnings), once
+// per file. Whatever a reader throws becomes the file's error too. Loading the same path again gives
+// the same shared object. Loading writes nothing to the log.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +33,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/ContentError.h"
 #include "engine/reflect/JsonIO.h"
@@ -72,6 +77,16 @@ public:
 
     // Used by the readers: records the failure and returns false.
     bool Fail(ContentError error);
+    // Used by the readers: records a warning (a broken WarnOnly rule).
+    void Warn(ContentError warning) { warnings_.push_back(std::move(warning)); }
+    // The warnings recorded since the last call, oldest first.
+    std::vector<ContentError> TakeWarnings() { return std::exchange(warnings_, {}); }
+
+    // Names offered by the records read so far (TypeInfo::NameList), by kind.
+    void AddNames(const std::string& kind, const std::vector<std::string>& names);
+    // Whether a list of `kind` was read at all, and whether one holds `name`.
+    bool HasNames(const std::string& kind) const { return names_.count(kind) != 0; }
+    bool KnowsName(const std::string& kind, const std::string& name) const;
 
 private:
     struct Entry {
@@ -80,6 +95,9 @@ private:
     };
     bool Normalize(std::string_view path, std::string& out);
     std::shared_ptr<const void> LoadCached(std::string_view path, const TypeDesc* type);
+    // Reads one file that is not cached yet; `loadedType` becomes the type it was read as.
+    std::shared_ptr<const void> LoadFile(const std::string& rel, const TypeDesc* type,
+                                         const TypeDesc*& loadedType);
     std::shared_ptr<const void> AsType(const std::string& rel, const Entry& e, const TypeDesc* type);
 
     std::filesystem::path root_;
@@ -87,6 +105,8 @@ private:
     std::unordered_map<const void*, std::string> paths_;
     std::unordered_set<std::string> loading_;  // files being loaded, to refuse reference cycles
     ContentError error_;
+    std::vector<ContentError> warnings_;
+    std::unordered_map<std::string, std::unordered_set<std::string>> names_;
 };
 
 }  // namespace eng

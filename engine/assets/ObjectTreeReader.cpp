@@ -1,6 +1,7 @@
 #include "engine/assets/ObjectTreeReader.h"
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
@@ -27,7 +28,25 @@ JsonReader::Options ContentReaderOptions(
         type.ops().sharedSet(ptr, std::const_pointer_cast<void>(asset));
         return true;
     };
+    o.nameList = [&library](const std::string& kind, std::vector<std::string> names) {
+        library.AddNames(kind, names);
+    };
+    // Data assets check names at once, against the lists read so far (object trees defer it).
+    o.name = [&library](JsonReader& r, const std::string& kind, const std::string& value, bool warnOnly) {
+        if (!library.HasNames(kind) || library.KnowsName(kind, value)) return;
+        const std::string why = "names no " + kind + " '" + value + "'";
+        if (warnOnly)
+            r.Warn(why);
+        else
+            r.Fail(why);
+    };
     return o;
+}
+
+void ObjectTreeReader::KeepWarnings(const JsonReader& reader, const std::string& object,
+                                    const std::string& field) {
+    for (const JsonReader::Warning& w : reader.warnings())
+        warnings_.push_back({file_, 0, object, w.member.empty() ? field : field + "." + w.member, w.message});
 }
 
 bool ObjectTreeReader::Fail(std::string object, std::string field, std::string message) {
@@ -40,7 +59,13 @@ bool ObjectTreeReader::Fail(std::string object, std::string field, std::string m
 }
 
 SceneObject* ObjectTreeReader::ReadObject(const Json& node, SceneObject* parent, SceneObject* existing) {
-    return Read(node, parent, "", existing);
+    try {
+        return Read(node, parent, "", existing);
+    } catch (const std::exception& e) {
+        // A component's own code (a setter, a check) that threw on a value it did not expect.
+        Fail(current_, "", "cannot read the object: " + ExceptionMessage(e));
+        return nullptr;
+    }
 }
 
 SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const std::string& parentPath,
@@ -70,6 +95,7 @@ SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const
         return nullptr;
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    current_ = path;
     for (auto it = node.begin(); it != node.end(); ++it) {
         static const char* known[] = {"name",      "tag",        "layer",   "active",
                                       "transform", "components", "children"};
@@ -105,6 +131,7 @@ SceneObject* ObjectTreeReader::Read(const Json& node, SceneObject* parent, const
             if (!values.errorMember().empty()) field += "." + values.errorMember();
             return Fail(path, field, values.error()), nullptr;
         }
+        KeepWarnings(values, path, "transform");
     }
     if (auto it = node.find("components"); it != node.end()) {
         if (!it->is_array())
@@ -163,12 +190,23 @@ bool ObjectTreeReader::ReadComponent(SceneObject& o, const std::string& path, co
             fixups_.push_back({path, typeName + "." + r.memberPath(), j, &t, handle});
             return true;
         }));
+    reader.options().name = [this, &path, &typeName](JsonReader& r, const std::string& kind,
+                                                     const std::string& value, bool warnOnly) {
+        nameChecks_.push_back({path, typeName + "." + r.memberPath(), kind, value, warnOnly});
+    };
     void* p = type->ops().fromComponent(c);
-    if (!reader.ReadMembers({p, type}, *fieldsIt)) {
+    bool read = false;
+    try {
+        read = reader.ReadMembers({p, type}, *fieldsIt);
+    } catch (const std::exception& e) {
+        reader.Fail("cannot read the value: " + ExceptionMessage(e));
+    }
+    if (!read) {
         std::string field = typeName;
         if (!reader.errorMember().empty()) field += "." + reader.errorMember();
         return Fail(path, field, reader.error());
     }
+    KeepWarnings(reader, path, typeName);
     return true;
 }
 
@@ -197,6 +235,14 @@ bool ObjectTreeReader::ResolveReferences() {
         }
         if (!f.type->ops().handleSet(f.handle, value))
             return Fail(f.object, f.field, "object '" + target + "' does not fit a " + f.type->name());
+    }
+    // Names last: the lists come from assets, and every asset of the file is loaded by now. A kind
+    // no record offered anywhere is not checked (a file read on its own, without its catalogue).
+    for (const NameCheck& n : nameChecks_) {
+        if (!library_.HasNames(n.kind) || library_.KnowsName(n.kind, n.value)) continue;
+        const std::string why = "names no " + n.kind + " '" + n.value + "'";
+        if (!n.warnOnly) return Fail(n.object, n.field, why);
+        warnings_.push_back({file_, 0, n.object, n.field, why});
     }
     return true;
 }

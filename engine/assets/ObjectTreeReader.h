@@ -34,8 +34,18 @@ public:
     bool ResolveReferences();
 
     const ContentError& error() const { return error_; }
+    // Broken WarnOnly rules of the objects read so far.
+    const std::vector<ContentError>& warnings() const { return warnings_; }
 
 private:
+    // A string that must name an entry of a name list, checked once every asset of the file loaded.
+    struct NameCheck {
+        std::string object;
+        std::string field;
+        std::string kind;
+        std::string value;
+        bool warnOnly;
+    };
     struct Fixup {
         std::string object;  // owner's path and field, for messages
         std::string field;
@@ -47,15 +57,20 @@ private:
                       SceneObject* existing);
     bool ReadComponent(SceneObject& o, const std::string& path, const Json& entry, size_t index);
     bool Fail(std::string object, std::string field, std::string message);
+    // Keeps the reader's warnings, named by object and by `field` before the member path.
+    void KeepWarnings(const JsonReader& reader, const std::string& object, const std::string& field);
 
     AssetLibrary& library_;
     std::string file_;
     CreateFn create_;
     std::unordered_map<std::string, SceneObject*> byPath_;
+    std::string current_;  // the object being read, for errors thrown out of component code
     static constexpr int kMaxDepth = 256;
     int depth_ = 0;
     std::vector<Fixup> fixups_;
+    std::vector<NameCheck> nameChecks_;
     ContentError error_;
+    std::vector<ContentError> warnings_;
 };
 
 // Reader options for values inside content files: asset references through the library, scene

@@ -10,12 +10,15 @@
 namespace eng {
 
 namespace {
+// Warnings are kept from the check only: the scene is built again each time it loads.
 bool BuildObjects(AssetLibrary& library, const std::string& file, const Json& objects,
-                  const ObjectTreeReader::CreateFn& create) {
+                  const ObjectTreeReader::CreateFn& create, bool keepWarnings) {
     ObjectTreeReader reader(library, file, create);
     for (const Json& node : objects)
         if (!reader.ReadObject(node, nullptr)) return library.Fail(reader.error());
     if (!reader.ResolveReferences()) return library.Fail(reader.error());
+    if (keepWarnings)
+        for (const ContentError& w : reader.warnings()) library.Warn(w);
     return true;
 }
 }  // namespace
@@ -44,10 +47,12 @@ bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene,
     // The check: build it once as prototypes, which run no component code.
     {
         ObjectTemplate check("SceneCheck");
-        bool ok = BuildObjects(library, file, (*j)["objects"],
-                               [&check](const std::string& n, SceneObject* parent) -> SceneObject& {
-                                   return check.CreateObject(n, parent);
-                               });
+        bool ok = BuildObjects(
+            library, file, (*j)["objects"],
+            [&check](const std::string& n, SceneObject* parent) -> SceneObject& {
+                return check.CreateObject(n, parent);
+            },
+            /*keepWarnings=*/true);
         if (!ok) return false;
     }
 
@@ -55,10 +60,12 @@ bool RegisterSceneJson(Engine& engine, AssetLibrary& library, const Json& scene,
     AssetLibrary* lib = &library;
     engine.RegisterScene(name, [j, file, lib](Scene&) {
         Engine& e = Engine::Current();
-        bool ok = BuildObjects(*lib, file, (*j)["objects"],
-                               [&e](const std::string& n, SceneObject* parent) -> SceneObject& {
-                                   return e.CreateObject(n, parent ? &parent->transform() : nullptr);
-                               });
+        bool ok = BuildObjects(
+            *lib, file, (*j)["objects"],
+            [&e](const std::string& n, SceneObject* parent) -> SceneObject& {
+                return e.CreateObject(n, parent ? &parent->transform() : nullptr);
+            },
+            /*keepWarnings=*/false);
         // Checked at registration; only a changed asset on disk could fail here.
         if (!ok) Log::Error(lib->lastError().ToString());
     });

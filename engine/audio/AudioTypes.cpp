@@ -22,19 +22,21 @@ void Describe(EnumInfo<Waveform>& e) {
     e.Value("Saw", Waveform::Saw).Value("Noise", Waveform::Noise);
 }
 void Describe(TypeInfo<Envelope>& t) {
-    t.Field("attack", &Envelope::attack);
-    t.Field("decay", &Envelope::decay);
-    t.Field("sustain", &Envelope::sustain);
-    t.Field("release", &Envelope::release);
+    t.Field("attack", &Envelope::attack, Rule().AtLeast(0));
+    t.Field("decay", &Envelope::decay, Rule().AtLeast(0));
+    t.Field("sustain", &Envelope::sustain, Rule().Between(0, 1));
+    t.Field("release", &Envelope::release, Rule().AtLeast(0));
 }
 void Describe(TypeInfo<SynthSpec>& t) {
     t.Field("waveform", &SynthSpec::waveform);
-    t.Field("startFrequency", &SynthSpec::startFrequency);
-    t.Field("endFrequency", &SynthSpec::endFrequency);
-    t.Field("duration", &SynthSpec::duration);
-    t.Field("volume", &SynthSpec::volume);
+    // The ranges ClipSynth accepts, so that a broken file is refused with the member named (ClipSynth
+    // itself would log and give null).
+    t.Field("startFrequency", &SynthSpec::startFrequency, Rule().Above(0));
+    t.Field("endFrequency", &SynthSpec::endFrequency, Rule().Above(0));
+    t.Field("duration", &SynthSpec::duration, Rule().Above(0).AtMost(30));
+    t.Field("volume", &SynthSpec::volume, Rule().Between(0, 1));
     t.Field("envelope", &SynthSpec::envelope);
-    t.Field("sampleRate", &SynthSpec::sampleRate);
+    t.Field("sampleRate", &SynthSpec::sampleRate, Rule().Between(8000, 96000));
     t.Property(
         "seed", [](const SynthSpec& s) { return static_cast<int>(s.seed); },
         [](SynthSpec& s, int v) { s.seed = static_cast<uint32_t>(v); });
@@ -101,30 +103,6 @@ AudioClipRef ReadWav(const std::string& file, std::string& error) {
     return AudioClip::Create(std::filesystem::path(file).stem().string(), rate, channels, std::move(samples));
 }
 
-// The ranges ClipSynth accepts, checked here so that a broken file is refused with the member named
-// (ClipSynth itself would log and give null).
-bool CheckSpec(JsonReader& values, const SynthSpec& s) {
-    auto fail = [&values](const char* member, const char* what) {
-        values.PushMember(member);
-        values.Fail(what);
-        values.PopMember();
-        return false;
-    };
-    auto finitePositive = [](float f) { return std::isfinite(f) && f > 0.0f; };
-    if (!(s.duration > 0.0f && s.duration <= 30.0f))
-        return fail("duration", "must be above 0 and at most 30 seconds");
-    if (s.sampleRate < 8000 || s.sampleRate > 96000) return fail("sampleRate", "must be 8000-96000");
-    if (!finitePositive(s.startFrequency)) return fail("startFrequency", "must be above 0");
-    if (!finitePositive(s.endFrequency)) return fail("endFrequency", "must be above 0");
-    if (!(s.volume >= 0.0f && s.volume <= 1.0f)) return fail("volume", "must be 0-1");
-    const Envelope& e = s.envelope;
-    if (!(e.attack >= 0.0f && e.decay >= 0.0f && e.release >= 0.0f && e.sustain >= 0.0f &&
-          e.sustain <= 1.0f) ||
-        !std::isfinite(e.attack + e.decay + e.release))
-        return fail("envelope", "times must be 0 or more and the sustain level 0-1");
-    return true;
-}
-
 }  // namespace
 
 void AudioClip::Describe(TypeInfo<AudioClip>& t) {
@@ -144,8 +122,7 @@ void AudioClip::Describe(TypeInfo<AudioClip>& t) {
             body.erase("name");
         }
         SynthSpec synth;
-        if (!values.ReadMembers({&synth, TypeOf<SynthSpec>()}, body) || !CheckSpec(values, synth))
-            return nullptr;
+        if (!values.ReadMembers({&synth, TypeOf<SynthSpec>()}, body)) return nullptr;
         return SynthesizeClip(name, synth);
     });
 }
@@ -154,7 +131,7 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnCreate", &AudioSource::playOnCreate);
-    t.Setting("volume", &AudioSource::volume, &AudioSource::setVolume);
+    t.Setting("volume", &AudioSource::volume, &AudioSource::setVolume, Rule().Between(0, 1));
     t.Setting("pitch", &AudioSource::pitch, &AudioSource::setPitch);
     t.Setting("mute", &AudioSource::mute, &AudioSource::setMute);
     t.Property("isPlaying", &AudioSource::isPlaying);

@@ -29,6 +29,7 @@ void Describe(TypeInfo<FloatCurve>& t) {
 void Describe(TypeInfo<FloatRange>& t) {
     t.Field("min", &FloatRange::min);
     t.Field("max", &FloatRange::max);
+    t.Ordered("min", "max");
 }
 void Describe(TypeInfo<ColorRange>& t) {
     t.Field("min", &ColorRange::min);
@@ -36,11 +37,12 @@ void Describe(TypeInfo<ColorRange>& t) {
 }
 void Describe(TypeInfo<ParticleBurst>& t) {
     t.Field("time", &ParticleBurst::time);
-    t.Field("minCount", &ParticleBurst::minCount);
-    t.Field("maxCount", &ParticleBurst::maxCount);
+    t.Field("minCount", &ParticleBurst::minCount, Rule().AtLeast(0));
+    t.Field("maxCount", &ParticleBurst::maxCount, Rule().AtLeast(0));
+    t.Ordered("minCount", "maxCount");
     t.Field("cycleCount", &ParticleBurst::cycleCount);
     t.Field("repeatInterval", &ParticleBurst::repeatInterval);
-    t.Field("probability", &ParticleBurst::probability);
+    t.Field("probability", &ParticleBurst::probability, Rule().Between(0, 1));
 }
 void Describe(TypeInfo<EmissionModule>& t) {
     t.Field("enabled", &EmissionModule::enabled);
@@ -81,7 +83,7 @@ void Describe(TypeInfo<ColorOverLifetime>& t) {
 
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     using P = ParticleSystem;
-    t.Field("duration", &P::duration);
+    t.Field("duration", &P::duration, Rule().AtLeast(0));
     t.Field("looping", &P::looping);
     t.Field("playOnCreate", &P::playOnCreate);
     t.Field("startLifetime", &P::startLifetime);
@@ -91,7 +93,7 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
     t.Field("gravityModifier", &P::gravityModifier);
     t.Field("simulationSpace", &P::simulationSpace);
     t.Field("stopAction", &P::stopAction);
-    t.Field("maxParticles", &P::maxParticles);
+    t.Field("maxParticles", &P::maxParticles, Rule().Between(0, 100000));
     t.Field("emission", &P::emission);
     t.Field("shape", &P::shape);
     t.Field("collision", &P::collision);

@@ -6,7 +6,7 @@
 namespace eng {
 
 void NavMeshAgent::Describe(TypeInfo<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed);
+    t.Field("speed", &NavMeshAgent::speed, Rule().AtLeast(0));
     t.Field("baseOffset", &NavMeshAgent::baseOffset);
     t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
     t.Property("hasPath", &NavMeshAgent::hasPath);

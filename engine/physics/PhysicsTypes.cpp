@@ -34,9 +34,9 @@ void Describe(EnumInfo<JointMotion>& e) {
         .Value("Free", JointMotion::Free);
 }
 void Describe(TypeInfo<JointDrive>& t) {
-    t.Field("spring", &JointDrive::spring);
-    t.Field("damper", &JointDrive::damper);
-    t.Field("maximumForce", &JointDrive::maximumForce);
+    t.Field("spring", &JointDrive::spring, Rule().AtLeast(0));
+    t.Field("damper", &JointDrive::damper, Rule().AtLeast(0));
+    t.Field("maximumForce", &JointDrive::maximumForce, Rule().AtLeast(0).AllowInfinity());
 }
 void Describe(TypeInfo<TriangleMesh>& t) {
     t.Field("vertices", &TriangleMesh::vertices);
@@ -45,8 +45,8 @@ void Describe(TypeInfo<TriangleMesh>& t) {
 
 void PhysicsMaterial::Describe(TypeInfo<PhysicsMaterial>& t) {
     t.Field("name", &PhysicsMaterial::name);
-    t.Field("friction", &PhysicsMaterial::friction);
-    t.Field("bounciness", &PhysicsMaterial::bounciness);
+    t.Field("friction", &PhysicsMaterial::friction, Rule().AtLeast(0));
+    t.Field("bounciness", &PhysicsMaterial::bounciness, Rule().Between(0, 1));
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {
@@ -60,18 +60,18 @@ void Collider::Describe(TypeInfo<Collider>& t) {
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
     t.Base<Collider>();
-    t.Setting("size", &BoxCollider::size, &BoxCollider::setSize);
+    t.Setting("size", &BoxCollider::size, &BoxCollider::setSize, Rule().AtLeast(0));
 }
 
 void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
     t.Base<Collider>();
-    t.Setting("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+    t.Setting("radius", &SphereCollider::radius, &SphereCollider::setRadius, Rule().AtLeast(0));
 }
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
     t.Base<Collider>();
-    t.Setting("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius);
-    t.Setting("height", &CapsuleCollider::height, &CapsuleCollider::setHeight);
+    t.Setting("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, Rule().AtLeast(0));
+    t.Setting("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, Rule().AtLeast(0));
     t.Setting("axis", &CapsuleCollider::axis, &CapsuleCollider::setAxis);
 }
 
@@ -85,9 +85,9 @@ void PlaneCollider::Describe(TypeInfo<PlaneCollider>& t) {
 }
 
 void RigidBody::Describe(TypeInfo<RigidBody>& t) {
-    t.Setting("mass", &RigidBody::mass, &RigidBody::setMass);
-    t.Setting("drag", &RigidBody::drag, &RigidBody::setDrag);
-    t.Setting("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag);
+    t.Setting("mass", &RigidBody::mass, &RigidBody::setMass, Rule().Above(0));
+    t.Setting("drag", &RigidBody::drag, &RigidBody::setDrag, Rule().AtLeast(0));
+    t.Setting("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag, Rule().AtLeast(0));
     t.Setting("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
     t.Setting("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic);
     // RigidBodyConstraints bits (1, 2, 4 freeze x, y, z position; 8, 16, 32 the rotations).
@@ -129,8 +129,8 @@ void RigidBody::Describe(TypeInfo<RigidBody>& t) {
 void Joint::Describe(TypeInfo<Joint>& t) {
     t.Property("connectedBody", &Joint::connectedBody);
     t.Setting("anchor", &Joint::anchor, &Joint::setAnchor);
-    t.Setting("breakForce", &Joint::breakForce, &Joint::setBreakForce);
-    t.Setting("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque);
+    t.Setting("breakForce", &Joint::breakForce, &Joint::setBreakForce, Rule().AtLeast(0).AllowInfinity());
+    t.Setting("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque, Rule().AtLeast(0).AllowInfinity());
     t.Setting("enableCollision", &Joint::enableCollision, &Joint::setEnableCollision);
     t.Property("currentForce", &Joint::currentForce);
     t.Property("currentTorque", &Joint::currentTorque);
@@ -149,7 +149,8 @@ void HingeJoint::Describe(TypeInfo<HingeJoint>& t) {
     t.Field("maxAngle", &HingeJoint::maxAngle);
     t.Field("useMotor", &HingeJoint::useMotor);
     t.Field("motorTargetVelocity", &HingeJoint::motorTargetVelocity);
-    t.Field("motorForce", &HingeJoint::motorForce);
+    t.Field("motorForce", &HingeJoint::motorForce, Rule().AtLeast(0));
+    t.Ordered("minAngle", "maxAngle");
     t.Method("Apply", &HingeJoint::Apply);
 }
 

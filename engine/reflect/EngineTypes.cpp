@@ -18,7 +18,7 @@ void Describe(TypeInfo<SceneObject>& t) {
 void Describe(TypeInfo<Transform>& t) {
     t.Property("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
     t.Property("localRotation", &Transform::localRotation, &Transform::setLocalRotation);
-    t.Property("localScale", &Transform::localScale, &Transform::setLocalScale);
+    t.Property("localScale", &Transform::localScale, &Transform::setLocalScale, Rule().NonZero());
     t.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles);
     t.Property("position", &Transform::position, &Transform::setPosition);
     t.Property("rotation", &Transform::rotation, &Transform::setRotation);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace eng {
 
@@ -109,8 +110,123 @@ void JsonReader::Fail(std::string message) {
     errorMember_ = memberPath();
 }
 
+void JsonReader::Warn(std::string message) {
+    warnings_.push_back({memberPath(), std::move(message)});
+}
+
+bool JsonReader::Keeps(const FieldRule& rule, const TypeDesc& type, const void* p, const Json* j) {
+    if (failed_) return false;
+    std::string why;
+    // Scene references are resolved after the file was read: a required one is checked by its JSON.
+    if (rule.required() && j) {
+        if (j->is_null()) {
+            why = "is required, got null";
+        } else if (j->is_array()) {
+            for (size_t i = 0; i < j->size() && why.empty(); ++i)
+                if ((*j)[i].is_null()) why = "element " + IndexPart(i) + " is required, got null";
+        }
+    }
+    if (why.empty()) why = rule.Check(type, p);
+    if (why.empty() && !rule.names().empty() && options_.name) {
+        auto ask = [&](const std::string& v) {
+            if (!v.empty()) options_.name(*this, rule.names(), v, rule.warnOnly());
+        };
+        if (type.kind() == TypeKind::Text) {
+            ask(*static_cast<const std::string*>(p));
+        } else if ((type.kind() == TypeKind::List || type.kind() == TypeKind::Array) &&
+                   type.element()->kind() == TypeKind::Text) {
+            void* mp = const_cast<void*>(p);
+            for (size_t i = 0, n = type.ops().size(p); i < n; ++i)
+                ask(*static_cast<const std::string*>(type.ops().at(mp, i)));
+        }
+    }
+    if (why.empty()) return !failed_;
+    if (rule.warnOnly()) {
+        Warn(std::move(why));
+        return true;
+    }
+    Fail(std::move(why));
+    return false;
+}
+
+namespace {
+// An int or float member (field or readable property) by name, as a double.
+bool NumberOf(Instance t, const std::string& name, double& out) {
+    auto read = [&](const TypeDesc& type, const void* p) {
+        if (type.kind() == TypeKind::Int)
+            out = *static_cast<const int*>(p);
+        else if (type.kind() == TypeKind::Float)
+            out = *static_cast<const float*>(p);
+        else
+            return false;
+        return true;
+    };
+    if (const FieldInfo* f = t.type->FindField(name))
+        return read(*f->type, f->Address(t.type->Upcast(t.ptr, f->owner)));
+    const PropertyInfo* prop = t.type->FindProperty(name);
+    if (!prop || !prop->get) return false;
+    void* tmp = prop->type->CreateValue();
+    if (!tmp) return false;
+    prop->get(t.type->Upcast(t.ptr, prop->owner), tmp);
+    bool ok = read(*prop->type, tmp);
+    prop->type->DestroyValue(tmp);
+    return ok;
+}
+
+std::string Plain(double v) {
+    std::string s = std::to_string(v);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+}  // namespace
+
+bool JsonReader::KeepsRecordRules(Instance target, const Json& j) {
+    // Required members the file left out keep their defaults: those must hold something too.
+    for (const FieldInfo* f : target.type->Fields()) {
+        if (!f->rule.required() || j.contains(f->name)) continue;
+        const void* at = f->Address(target.type->Upcast(target.ptr, f->owner));
+        const TypeKind k = f->type->kind();
+        path_.push_back(f->name);
+        bool ok = true;
+        if ((k == TypeKind::ObjectRef || k == TypeKind::ComponentRef) && !f->type->ops().handleGet(at)) {
+            ok = f->rule.warnOnly();
+            if (ok)
+                Warn("is required, not given");
+            else
+                Fail("is required, not given");
+        } else if (k != TypeKind::ObjectRef && k != TypeKind::ComponentRef) {
+            ok = Keeps(f->rule, *f->type, at, nullptr);
+        }
+        path_.pop_back();
+        if (!ok) return false;
+    }
+    for (const TypeDesc* t = target.type; t; t = t->base()) {
+        for (const OrderedPair& pair : t->ownOrderedPairs()) {
+            double lo = 0, hi = 0;
+            if (!NumberOf(target, pair.low, lo) || !NumberOf(target, pair.high, hi) || lo <= hi) continue;
+            path_.push_back(pair.high);
+            Fail("must not be below " + pair.low + " (" + Plain(lo) + "), got " + Plain(hi));
+            path_.pop_back();
+            return false;
+        }
+    }
+    if (options_.nameList) {
+        for (const TypeDesc* t = target.type; t; t = t->base())
+            for (const NameListInfo& list : t->ownNameLists())
+                options_.nameList(list.kind, list.names(target.ptr));
+    }
+    return true;
+}
+
 bool JsonReader::ReadNumber(const Json& j, double& out) {
     if (j.is_string() && (j == "Infinity" || j == "-Infinity")) {
+        if (!rule_ || !rule_->allowsInfinity()) {
+            Fail(j.get<std::string>() + " is not allowed here: expected a finite number");
+            return false;
+        }
         out = j == "Infinity" ? HUGE_VAL : -HUGE_VAL;
         return true;
     }
@@ -222,12 +338,26 @@ bool JsonReader::Read(const TypeDesc& type, void* p, const Json& j) {
                 return true;
             }
             if (!numbers(f, 4)) return wrong();
+            // A zero quaternion turns everything it touches into NaN.
+            if (double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3] <
+                1e-12) {
+                Fail("a rotation needs a non-zero length, got " + j.dump());
+                return false;
+            }
             *static_cast<Quat*>(p) = Quat(f[0], f[1], f[2], f[3]);
             return true;
         }
         case TypeKind::Color: {
             float f[4] = {0, 0, 0, 1};
             if (!(j.is_array() && j.size() == 3 ? numbers(f, 3) : numbers(f, 4))) return wrong();
+            for (int i = 0; i < 4; ++i) {
+                if (!(f[i] >= 0 && f[i] <= kMaxColor)) {
+                    Fail("colour component " + std::string(1, "rgba"[i]) + " must be between 0 and " +
+                         std::to_string(static_cast<int>(kMaxColor)) + ", got " +
+                         j[static_cast<size_t>(i)].dump());
+                    return false;
+                }
+            }
             *static_cast<Color*>(p) = Color(f[0], f[1], f[2], f[3]);
             return true;
         }
@@ -416,15 +546,22 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
         const std::string& key = it.key();
         path_.push_back(key);
         bool ok = true;
+        const FieldRule* outer = rule_;
         if (const FieldInfo* f = target.type->FindField(key)) {
             void* owner = target.type->Upcast(target.ptr, f->owner);
-            ok = Read(*f->type, f->Address(owner), it.value());
+            rule_ = &f->rule;
+            ok = Read(*f->type, f->Address(owner), it.value()) &&
+                 Keeps(f->rule, *f->type, f->Address(owner), &it.value());
         } else if (const PropertyInfo* prop = target.type->FindProperty(key); prop && prop->writable()) {
             // Scene references are fixed up at their address later, which a property does not have.
             bool sceneRef =
                 prop->type->kind() == TypeKind::ObjectRef || prop->type->kind() == TypeKind::ComponentRef;
             void* owner = target.type->Upcast(target.ptr, prop->owner);
-            void* tmp = prop->type->CreateValue();
+            // Freed however the setter leaves (component code may throw on a value it refuses).
+            const TypeDesc* ptype = prop->type;
+            std::unique_ptr<void, std::function<void(void*)>> value(
+                ptype->CreateValue(), [ptype](void* v) { ptype->DestroyValue(v); });
+            void* tmp = value.get();
             if (!tmp || (sceneRef && !it.value().is_null())) {
                 Fail(sceneRef ? "a reference can only be given to a field"
                               : "property cannot be set from JSON");
@@ -438,18 +575,20 @@ bool JsonReader::ReadMembers(Instance target, const Json& j) {
                     r.Fail("a reference can only be given to a field");
                     return false;
                 };
-                ok = Read(*prop->type, tmp, it.value());
+                rule_ = &prop->rule;
+                ok = Read(*prop->type, tmp, it.value()) && Keeps(prop->rule, *prop->type, tmp, &it.value());
                 options_.reference = std::move(saved);
                 if (ok) prop->set(owner, tmp);
             }
-            prop->type->DestroyValue(tmp);
         } else if (options_.strictMembers) {
             Fail(target.type->name() + " has no field '" + key + "'");
             ok = false;
         }
+        rule_ = outer;
         path_.pop_back();
         if (!ok) return false;
     }
+    if (!KeepsRecordRules(target, j)) return false;
     if (target.type->check()) {
         std::string problem = target.type->check()(target.ptr);
         if (!problem.empty()) {

@@ -7,13 +7,19 @@
 // objects of members by field name in declaration order, inherited fields first; a shared record as
 // an object or null (or an asset reference, always for types loaded as assets, see
 // TypeDesc::loadsAsAsset); a callback list as an array of calls (BoundCallList.h); infinite floats
-// as "Infinity"/"-Infinity". References (objects, components,
+// as "Infinity"/"-Infinity" (read only for members whose rule allows them). References (objects, components,
 // assets) go through the caller's hooks; without a hook only null is accepted. Ints must be JSON integers;
 // floats accept any number.
 //
 // The reader records the first failure with the member path where it happened ("Links[2].name") and
 // stops; the value being read is then partly written and meant to be thrown away (readers always
-// read into a new value). It never throws and writes nothing to the log.
+// read into a new value). It writes nothing to the log; it throws only what the values' own code
+// throws (callers reading outside data catch that, AssetLibrary.h).
+//
+// Members' rules (FieldRule.h) are checked as each member is read, the record's own rules
+// (TypeInfo::Ordered, Check) once all its members are: a broken rule fails, or with WarnOnly adds
+// a warning (warnings()) and keeps the value. Defaults that apply everywhere: floats are finite, a
+// rotation has a non-zero length, colour components lie between 0 and kMaxColor.
 #pragma once
 
 #include <functional>
@@ -45,9 +51,24 @@ public:
         std::function<bool(JsonReader&, const Json& json, const TypeDesc& type, void* handle)> reference;
         // An asset reference (`type` is the shared pointer's type, `ptr` its address).
         std::function<bool(JsonReader&, const Json& json, const TypeDesc& type, void* ptr)> asset;
+        // A string a Names rule asks to resolve against the name list `kind` (null: not checked).
+        std::function<void(JsonReader&, const std::string& kind, const std::string& value, bool warnOnly)>
+            name;
+        // The names a record just read offers (TypeInfo::NameList).
+        std::function<void(const std::string& kind, std::vector<std::string> names)> nameList;
     };
 
+    struct Warning {
+        std::string member;  // the member path, as errorMember()
+        std::string message;
+    };
+    // Colour components above this are a typing mistake, not a bright light.
+    static constexpr float kMaxColor = 16;
+
     explicit JsonReader(Options options) : options_(std::move(options)) {}
+
+    // The hooks, for a caller that replaces one after construction.
+    Options& options() { return options_; }
 
     // Reads a value of `type` at `p`. False after the first failure.
     bool Read(const TypeDesc& type, void* p, const Json& j);
@@ -56,6 +77,9 @@ public:
 
     // Records a failure at the current member path (the first one wins).
     void Fail(std::string message);
+    // Records a warning at the current member path; reading goes on.
+    void Warn(std::string message);
+    const std::vector<Warning>& warnings() const { return warnings_; }
     bool failed() const { return failed_; }
     const std::string& error() const { return error_; }
     // The member path where the failure happened ("" at the top).
@@ -69,7 +93,13 @@ public:
 private:
     bool ReadNumber(const Json& j, double& out);
     bool ReadCall(const BoundCallListBase& list, BoundCall& call, const Json& j);
+    // A member's value read (at `p`, from `j`) against its rule; false after Fail.
+    bool Keeps(const FieldRule& rule, const TypeDesc& type, const void* p, const Json* j);
+    // The record's own rules once its members were read.
+    bool KeepsRecordRules(Instance target, const Json& j);
     Options options_;
+    const FieldRule* rule_ = nullptr;  // the rule of the member being read
+    std::vector<Warning> warnings_;
     std::vector<std::string> path_;
     bool failed_ = false;
     std::string error_;

@@ -35,6 +35,11 @@
 // kind of their own; a field holding such a type by shared pointer is always an asset reference.
 // t.Check(fn) adds a consistency check run after a record was read from content.
 //
+// What a designer value must satisfy is declared with the member (FieldRule.h): a range, finite or
+// not, required, naming an entry of a name list; t.Ordered("min", "max") keeps one member at or
+// below another, and t.NameList("weapon", fn) says which names a record offers to Names rules.
+// The content reader checks them all at load.
+//
 // Enumerations describe their names with a free function in their namespace:
 //     void Describe(EnumInfo<EntryPointMode>& e) {
 //         e.Value("ThisTransform", EntryPointMode::ThisTransform);
@@ -86,6 +91,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/reflect/FieldRule.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -138,6 +144,7 @@ struct FieldInfo {
     const TypeDesc* type = nullptr;
     const TypeDesc* owner = nullptr;
     std::function<void*(void*)> address;  // owner instance -> field
+    FieldRule rule;                       // what a value read from content must satisfy
 
     void* Address(void* owner) const { return address(owner); }
     Value Get(void* owner) const;
@@ -157,6 +164,7 @@ struct PropertyInfo {
     // content writer writes it back after the fields, so a component whose designer values sit
     // behind setters survives a round trip.
     bool stored = false;
+    FieldRule rule;  // what a value read from content must satisfy
 
     bool writable() const { return static_cast<bool>(set); }
     Value Get(void* owner) const;
@@ -214,6 +222,15 @@ using JsonAssetReaderFn =
 // A record's own consistency check after it was read from content: "" when it is fine, otherwise
 // what is wrong (an operation name that does not exist...).
 using RecordCheckFn = std::function<std::string(const void* record)>;
+// The names a record offers to Names rules of one kind (the weapons of a catalogue).
+struct NameListInfo {
+    std::string kind;
+    std::function<std::vector<std::string>(const void* record)> names;
+};
+// Two numeric members of one record (ints or floats) where the first may not exceed the second.
+struct OrderedPair {
+    std::string low, high;
+};
 
 class TypeDesc {
 public:
@@ -250,6 +267,9 @@ public:
     // by shared pointer is written and read as an asset reference, never inline.
     bool loadsAsAsset() const { return assetLoader_ || jsonAssetReader_; }
     const RecordCheckFn& check() const { return check_; }
+    // Own rules across members and name lists (not the base's: see base()).
+    const std::vector<OrderedPair>& ownOrderedPairs() const { return ordered_; }
+    const std::vector<NameListInfo>& ownNameLists() const { return nameLists_; }
 
     // Enumerations: names and values in declaration order.
     const std::vector<std::pair<std::string, int64_t>>& enumValues() const { return enumValues_; }
@@ -297,6 +317,8 @@ protected:
     std::string assetKind_;
     JsonAssetReaderFn jsonAssetReader_;
     RecordCheckFn check_;
+    std::vector<OrderedPair> ordered_;
+    std::vector<NameListInfo> nameLists_;
 };
 
 // Every described class and enumeration, by name and by C++ type.
@@ -423,9 +445,10 @@ public:
 
     // A public field. The member may be declared in a base class of T.
     template <class F, class C>
-    requires std::is_base_of_v<C, T> TypeInfo& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeInfo& Field(std::string name, F C::*member, FieldRule rule = {}) {
         FieldInfo f;
         f.name = std::move(name);
+        f.rule = std::move(rule);
         f.type = TypeOf<F>();
         f.owner = this;
         f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
@@ -440,15 +463,18 @@ public:
         return AddProperty(std::move(name), std::move(getter), nullptr);
     }
     template <class G, class S>
-    TypeInfo& Property(std::string name, G getter, S setter) {
-        return AddProperty(std::move(name), std::move(getter), std::move(setter));
+    TypeInfo& Property(std::string name, G getter, S setter, FieldRule rule = {}) {
+        AddProperty(std::move(name), std::move(getter), std::move(setter));
+        properties_.back().rule = std::move(rule);
+        return *this;
     }
 
     // A property that is also a designer setting (see PropertyInfo::stored).
     template <class G, class S>
-    TypeInfo& Setting(std::string name, G getter, S setter) {
+    TypeInfo& Setting(std::string name, G getter, S setter, FieldRule rule = {}) {
         AddProperty(std::move(name), std::move(getter), std::move(setter));
         properties_.back().stored = true;
+        properties_.back().rule = std::move(rule);
         return *this;
     }
 
@@ -493,6 +519,19 @@ public:
         jsonAssetReader_ = [fn = std::move(fn)](JsonReader& r, const nlohmann::ordered_json& j) {
             return std::shared_ptr<const void>(fn(r, j));
         };
+        return *this;
+    }
+
+    // Two numeric members (fields or settings, ints or floats) where `low` may not exceed `high`.
+    TypeInfo& Ordered(std::string low, std::string high) {
+        ordered_.push_back({std::move(low), std::move(high)});
+        return *this;
+    }
+
+    // The names a record of this type offers to Names(kind) rules once the content reader read it.
+    TypeInfo& NameList(std::string kind, std::function<std::vector<std::string>(const T&)> fn) {
+        nameLists_.push_back(
+            {std::move(kind), [fn = std::move(fn)](const void* p) { return fn(*static_cast<const T*>(p)); }});
         return *this;
     }
 

@@ -348,7 +348,7 @@ void LineRenderer::Describe(TypeInfo<LineRenderer>& t) {
 
 void Camera::Describe(TypeInfo<Camera>& t) {
     t.Field("projection", &Camera::projection);
-    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("fieldOfView", &Camera::fieldOfView, Rule().Between(1, 179));
     t.Field("orthographicSize", &Camera::orthographicSize);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
@@ -367,7 +367,7 @@ void Camera::Describe(TypeInfo<Camera>& t) {
 
 void Light::Describe(TypeInfo<Light>& t) {
     t.Field("color", &Light::color);
-    t.Field("intensity", &Light::intensity);
+    t.Field("intensity", &Light::intensity, Rule().AtLeast(0));
     t.Field("castShadows", &Light::castShadows);
     t.Field("ambient", &Light::ambient);
     t.Property("direction", &Light::direction);

@@ -93,6 +93,7 @@ void Button::Describe(TypeInfo<Button>& t) {
 void Slider::Describe(TypeInfo<Slider>& t) {
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
+    t.Ordered("minValue", "maxValue");
     t.Field("direction", &Slider::direction);
     t.Field("interactable", &Slider::interactable);
     t.Field("fillRect", &Slider::fillRect);

@@ -13,10 +13,10 @@ constexpr double kMaxRing = 1 << 20;  // a guard against absurd radii, far beyon
 
 void CircularSpawner::Describe(eng::TypeInfo<CircularSpawner>& t) {
     t.Base<BaseSpawner>();
-    t.Field("SpawnDistanceMinMax", &CircularSpawner::SpawnDistanceMinMax);
-    t.Field("interval", &CircularSpawner::interval);
-    t.Field("UnitDistance", &CircularSpawner::UnitDistance);
-    t.Field("SpawnLimit", &CircularSpawner::SpawnLimit);
+    t.Field("SpawnDistanceMinMax", &CircularSpawner::SpawnDistanceMinMax, eng::Rule().AtLeast(0).Ordered());
+    t.Field("interval", &CircularSpawner::interval, eng::Rule().AtLeast(0.01));
+    t.Field("UnitDistance", &CircularSpawner::UnitDistance, eng::Rule().Above(0));
+    t.Field("SpawnLimit", &CircularSpawner::SpawnLimit, eng::Rule().AtLeast(-1));  // -1: no limit
 }
 
 int CircularSpawner::RingCount(float R) const {

@@ -27,18 +27,18 @@ constexpr float kFallenLimbLifetime = 4;  // seconds a freed limb stays
 void EnemyController::Describe(eng::TypeInfo<EnemyController>& t) {
     t.Base<Character_Base>();
     t.Field("animator", &EnemyController::animator);
-    t.Field("speed", &EnemyController::speed);
+    t.Field("speed", &EnemyController::speed, eng::Rule().AtLeast(0));
     t.Field("rigidbody", &EnemyController::rigidbody);
     t.Field("healthController", &EnemyController::healthController);
     t.Field("crystalPrefabs", &EnemyController::crystalPrefabs);
-    t.Field("smallCrystalChance", &EnemyController::smallCrystalChance);
-    t.Field("mediumCrystalChance", &EnemyController::mediumCrystalChance);
-    t.Field("bigCrystalChance", &EnemyController::bigCrystalChance);
-    t.Field("coinsChance", &EnemyController::coinsChance);
+    t.Field("smallCrystalChance", &EnemyController::smallCrystalChance, eng::Rule().Between(0, 1));
+    t.Field("mediumCrystalChance", &EnemyController::mediumCrystalChance, eng::Rule().Between(0, 1));
+    t.Field("bigCrystalChance", &EnemyController::bigCrystalChance, eng::Rule().Between(0, 1));
+    t.Field("coinsChance", &EnemyController::coinsChance, eng::Rule().Between(0, 1));
     t.Field("crystalSpawnOffset", &EnemyController::crystalSpawnOffset);
     t.Field("awards", &EnemyController::awards);
     t.Field("AlternativeMovement", &EnemyController::AlternativeMovement);
-    t.Field("pushForce", &EnemyController::pushForce);
+    t.Field("pushForce", &EnemyController::pushForce, eng::Rule().AtLeast(0));
     t.Field("RDV", &EnemyController::RDV);
     t.Method("DismemberCompleted", &EnemyController::DismemberCompleted);
 }

@@ -6,10 +6,11 @@
 
 void RandomSpawner::Describe(eng::TypeInfo<RandomSpawner>& t) {
     t.Base<BaseSpawner>();
-    t.Field("SpawnDistanceMinMax", &RandomSpawner::SpawnDistanceMinMax);
-    t.Field("interval", &RandomSpawner::interval);
-    t.Field("CountPerSpawn", &RandomSpawner::CountPerSpawn);
-    t.Field("SpawnLimit", &RandomSpawner::SpawnLimit);
+    t.Field("SpawnDistanceMinMax", &RandomSpawner::SpawnDistanceMinMax, eng::Rule().AtLeast(0).Ordered());
+    // Below a hundredth of a second a spawner would fire every frame.
+    t.Field("interval", &RandomSpawner::interval, eng::Rule().AtLeast(0.01));
+    t.Field("CountPerSpawn", &RandomSpawner::CountPerSpawn, eng::Rule().Between(0, 1000));
+    t.Field("SpawnLimit", &RandomSpawner::SpawnLimit, eng::Rule().AtLeast(-1));  // -1: no limit
 }
 
 void RandomSpawner::OnUpdate() {

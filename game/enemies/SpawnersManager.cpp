@@ -5,9 +5,9 @@
 
 void SpawnersManager::SpawnerEntry::Describe(eng::TypeInfo<SpawnerEntry>& t) {
     t.Field("Name", &SpawnerEntry::Name);
-    t.Field("SpawnerObject", &SpawnerEntry::SpawnerObject);
-    t.Field("StartTime", &SpawnerEntry::StartTime);
-    t.Field("EndTime", &SpawnerEntry::EndTime);
+    t.Field("SpawnerObject", &SpawnerEntry::SpawnerObject, eng::Rule().Required());
+    t.Field("StartTime", &SpawnerEntry::StartTime, eng::Rule().AtLeast(0));
+    t.Field("EndTime", &SpawnerEntry::EndTime, eng::Rule().AtLeast(-1));  // below 0: never ends
     t.Field("state", &SpawnerEntry::state);
 }
 

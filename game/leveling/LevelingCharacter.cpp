@@ -67,12 +67,14 @@ LevelingCharacter::LevelingCharacter(const LevelingCharacter& other)
 }
 
 void LevelingCharacter::Describe(eng::TypeInfo<LevelingCharacter>& t) {
-    t.Field("BaseWeaponsSlots", &LevelingCharacter::BaseWeaponsSlots);
-    t.Field("BaseArtifactsSlots", &LevelingCharacter::BaseArtifactsSlots);
+    t.Field("BaseWeaponsSlots", &LevelingCharacter::BaseWeaponsSlots, eng::Rule().Between(0, 64));
+    t.Field("BaseArtifactsSlots", &LevelingCharacter::BaseArtifactsSlots, eng::Rule().Between(0, 64));
     t.Field("Weapons", &LevelingCharacter::Weapons);
     t.Field("Artifacts", &LevelingCharacter::Artifacts);
-    t.Field("StartingWeapon", &LevelingCharacter::StartingWeapon);
-    t.Field("StartingArtifact", &LevelingCharacter::StartingArtifact);
+    // A name the catalogue lacks leaves the player unarmed: the game still starts, with a warning.
+    t.Field("StartingWeapon", &LevelingCharacter::StartingWeapon, eng::Rule().Names("weapon").WarnOnly());
+    t.Field("StartingArtifact", &LevelingCharacter::StartingArtifact,
+            eng::Rule().Names("artifact").WarnOnly());
     t.Field("ItemsRoot", &LevelingCharacter::ItemsRoot);
     t.Property("WeaponsFreeSlots", &LevelingCharacter::WeaponsFreeSlots);
     t.Property("ArtifactsFreeSlots", &LevelingCharacter::ArtifactsFreeSlots);

@@ -37,6 +37,13 @@ void LevelingContents::Describe(eng::TypeInfo<LevelingContents>& t) {
     t.Field("Weapons", &LevelingContents::Weapons);
     t.Field("Artifacts", &LevelingContents::Artifacts);
     t.Field("CraftingReceipts", &LevelingContents::CraftingReceipts);
+    auto names = [](const std::vector<CharacterItem>& items) {
+        std::vector<std::string> out;
+        for (const CharacterItem& item : items) out.push_back(item.Name);
+        return out;
+    };
+    t.NameList("weapon", [names](const LevelingContents& c) { return names(c.Weapons); });
+    t.NameList("artifact", [names](const LevelingContents& c) { return names(c.Artifacts); });
 }
 
 void CharacterSlot::Describe(eng::TypeInfo<CharacterSlot>& t) {

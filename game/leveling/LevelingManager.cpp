@@ -123,7 +123,7 @@ void LevelingManager::CompileHelper::Describe(eng::TypeInfo<CompileHelper>& t) {
 }
 
 void LevelingManager::Describe(eng::TypeInfo<LevelingManager>& t) {
-    t.Field("LevelingData", &LevelingManager::LevelingData);
+    t.Field("LevelingData", &LevelingManager::LevelingData, eng::Rule().Required());
     t.Field("SceneLevelupWindow", &LevelingManager::SceneLevelupWindow);
 }
 

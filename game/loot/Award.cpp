@@ -11,7 +11,7 @@
 
 void Award::Describe(eng::TypeInfo<Award>& t) {
     t.Field("prefabAward", &Award::prefabAward);
-    t.Field("stackCount", &Award::stackCount);
+    t.Field("stackCount", &Award::stackCount, eng::Rule().Between(1, 1000000));
 }
 
 void Coin::Describe(eng::TypeInfo<Coin>& t) {

@@ -30,8 +30,8 @@ constexpr int kStrikeAnimation = 3;
 void PlayerController::Describe(eng::TypeInfo<PlayerController>& t) {
     t.Base<Character_Base>();
     t.Field("animator", &PlayerController::animator);
-    t.Field("speedWalk", &PlayerController::speedWalk);
-    t.Field("speedRotate", &PlayerController::speedRotate);
+    t.Field("speedWalk", &PlayerController::speedWalk, eng::Rule().AtLeast(0));
+    t.Field("speedRotate", &PlayerController::speedRotate, eng::Rule().AtLeast(0));
     t.Field("deviationAngle", &PlayerController::deviationAngle);
     t.Field("physicMovement", &PlayerController::physicMovement);
     t.Field("forceMovement", &PlayerController::forceMovement);

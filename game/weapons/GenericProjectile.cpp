@@ -13,12 +13,12 @@ void GenericProjectile::Describe(eng::TypeInfo<GenericProjectile>& t) {
     // The two callback lists are wired by components in code, not by content.
     t.Field("team", &GenericProjectile::team);
     t.Field("Owner", &GenericProjectile::Owner);
-    t.Field("ContactDamage", &GenericProjectile::ContactDamage);
+    t.Field("ContactDamage", &GenericProjectile::ContactDamage, eng::Rule().AtLeast(0));
     t.Field("ContactsUntillDestroyed", &GenericProjectile::ContactsUntillDestroyed);
-    t.Field("ContactForce", &GenericProjectile::ContactForce);
+    t.Field("ContactForce", &GenericProjectile::ContactForce, eng::Rule().AtLeast(0));
     t.Field("Contacts", &GenericProjectile::Contacts);
-    t.Field("TickDamage", &GenericProjectile::TickDamage);
-    t.Field("TickInterval", &GenericProjectile::TickInterval);
+    t.Field("TickDamage", &GenericProjectile::TickDamage, eng::Rule().AtLeast(0));
+    t.Field("TickInterval", &GenericProjectile::TickInterval, eng::Rule().AtLeast(0));
     t.Field("_tickTmr", &GenericProjectile::_tickTmr);
     t.Field("InContact", &GenericProjectile::InContact);
     t.Field("expired", &GenericProjectile::expired);

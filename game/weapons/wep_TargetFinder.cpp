@@ -12,7 +12,7 @@ void wep_TargetFinder::Describe(eng::TypeInfo<wep_TargetFinder>& t) {
     t.Field("Targets", &wep_TargetFinder::Targets);
     t.Field("FindInTrigger", &wep_TargetFinder::FindInTrigger);
     t.Field("FindInRange", &wep_TargetFinder::FindInRange);
-    t.Field("Range", &wep_TargetFinder::Range);
+    t.Field("Range", &wep_TargetFinder::Range, eng::Rule().AtLeast(0));
 }
 
 // Designer values and the list; the membership index starts empty.

@@ -2,6 +2,8 @@
 // the problem (and the line, for malformed JSON).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -126,6 +128,46 @@ TEST(BrokenContent, ReferencesBehindASettingAreRefused) {
     EXPECT_NE(library.lastError().ToString().find("a reference can only be given to a field"),
               std::string::npos)
         << library.lastError().ToString();
+}
+
+// A component whose setter throws on a value it does not expect, and an asset type whose file
+// loader throws.
+class Fussy : public Component {
+public:
+    int size() const { return size_; }
+    void setSize(int v) {
+        if (v > 10) throw std::length_error("size too large for the buffer");
+        size_ = v;
+    }
+    static void Describe(TypeInfo<Fussy>& t) { t.Setting("size", &Fussy::size, &Fussy::setSize); }
+
+private:
+    int size_ = 0;
+};
+struct FussyAsset {
+    static void Describe(TypeInfo<FussyAsset>& t) {
+        t.AssetLoader([](const std::string&, std::string&) -> std::shared_ptr<const FussyAsset> {
+            throw std::runtime_error("decoder failed");
+        });
+    }
+};
+
+// Whatever a reader throws becomes the file's error, named as any other, and the file can be asked
+// for again (it is not left marked as being loaded).
+TEST(BrokenContent, WhatReadersThrowBecomesTheFilesError) {
+    TypeRegistry::Global().Add<Fussy>();
+    const Json file = Json::parse(R"({"kind": "template", "root": {"name": "Box", "components": [
+        {"type": "Fussy", "fields": {"size": 99}}]}})");
+    AssetLibrary library(test::FixturePath());
+    EXPECT_EQ(library.ReadTemplate(file, "box.json"), nullptr);
+    EXPECT_EQ(library.lastError().ToString(),
+              "file 'box.json', object 'Box', field 'Fussy.size': cannot read the value: size too large for "
+              "the buffer");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(library.Load<FussyAsset>("broken/assets/fake.png"), nullptr);
+        EXPECT_EQ(library.lastError().ToString(),
+                  "file 'broken/assets/fake.png': cannot load the file: decoder failed");
+    }
 }
 
 // A scene nested absurdly deep is refused with a message, not read until the stack runs out.

@@ -148,7 +148,7 @@ TEST(EngineContent, BrokenAssetFilesAreRefusedWithThePlaceNamed) {
         {"sprite_outside.json", TypeOf<Sprite>(),
          ", field 'rect': must lie inside the 4x2 texture with a positive size"},
         {"silent_sound.json", TypeOf<AudioClip>(),
-         ", field 'duration': must be above 0 and at most 30 seconds"},
+         ", field 'duration': must be above 0 and at most 30, got 0"},
         {"sound_waveform.json", TypeOf<AudioClip>(), ", field 'waveform': unknown Waveform name 'Hum'"},
         {"eight_bit.wav", TypeOf<AudioClip>(),
          ": only 16-bit PCM WAV files are supported (format 1, 8 bits)"},
