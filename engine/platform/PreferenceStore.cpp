@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/reflect/JsonText.h"
 
 namespace eng {
 
@@ -113,8 +115,13 @@ void PreferenceStore::Load() {
         MoveAside("it cannot be read");
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
+    // The depth-limited reader: a value nested thousands deep would otherwise overflow the stack
+    // when a bad entry is turned back into text below.
+    Json j;
+    JsonTextError parseError;
+    JsonTextOptions parseOptions;
+    parseOptions.lastDuplicateWins = true;
+    if (!ParseJsonText(text.str(), j, parseError, parseOptions)) {
         MoveAside("it is not valid JSON");
         return;
     }
@@ -128,10 +135,10 @@ void PreferenceStore::Load() {
         if (it.value().is_string()) {
             values.emplace(it.key(), it.value().get<std::string>());
         } else {
-            bad.emplace_back(it.key(),
-                             it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            bad.emplace_back(it.key(), it.value().dump(-1, ' ', false, Json::error_handler_t::replace));
         }
     }
+    std::sort(bad.begin(), bad.end());  // one line per key, in key order
     const std::string stamp = Timestamp();
     for (auto& [key, text] : bad) {
         std::string aside = key + ".corrupt-" + stamp;

@@ -80,6 +80,11 @@ public:
     bool key(string_t& k) {
         Frame& f = frames_.back();
         if (!f.keys.insert(k).second) {
+            if (options_.lastDuplicateWins) {
+                f.value->erase(k);  // rare: the linear search is fine
+                f.key = std::move(k);
+                return true;
+            }
             error_.member = Path();
             error_.message = "duplicate key '" + k + "'";
             return false;

@@ -26,6 +26,9 @@ struct JsonTextError {
 
 struct JsonTextOptions {
     int maxDepth = 1000;
+    // Files the program writes itself and reads back (the preference store) keep the last of a
+    // duplicated key, as they always did, instead of refusing the whole file.
+    bool lastDuplicateWins = false;
 };
 
 // What an exception thrown while reading outside data says, without nlohmann's

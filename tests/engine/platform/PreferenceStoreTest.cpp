@@ -167,6 +167,29 @@ TEST_F(PreferenceStoreTest, AnEntryThatIsNotTextIsSetAsideAloneAndTheOthersLoad)
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A deep value under one key is set aside like any other; one too deep to read safely makes the
+// file unusable (moved aside whole) instead of overflowing the stack; a repeated key keeps its last
+// value, as the store always read it.
+TEST_F(PreferenceStoreTest, DeepValuesAndRepeatedKeysNeitherCrashNorLoseTheRest) {
+    const std::string deep = std::string(500, '[') + std::string(500, ']');
+    WriteFile(file, "{\"a\": \"1\", \"deep\": " + deep + ", \"a\": \"2\", \"b\": \"x\"}");
+    {
+        PreferenceStore s(file);
+        EXPECT_EQ(s.GetString("a"), "2");
+        EXPECT_EQ(s.GetString("b"), "x");
+        EXPECT_FALSE(s.HasKey("deep"));
+        EXPECT_EQ(s.size(), 3u);  // a, b and the deep value's text under a key of its own
+    }
+    log.Clear();
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
+    WriteFile(file, "{\"a\": \"1\", \"deep\": " + tooDeep + "}");
+    PreferenceStore s(file);
+    EXPECT_EQ(s.size(), 0u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("it is not valid JSON"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(Files().size(), 1u);  // the file, moved aside
+}
+
 TEST_F(PreferenceStoreTest, OpeningRemovesTemporariesOfSavesThatNeverFinished) {
     WriteFile(file, R"({"k": "v"})");
     // A process id that no process has (beyond the kernel's limit), a live one written just now, a
