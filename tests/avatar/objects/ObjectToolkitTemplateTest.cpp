@@ -12,6 +12,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ContentWriter.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Time.h"
 #include "tests/avatar/objects/ObjectTestSupport.h"
 #include "tests/support/TestScene.h"
 
@@ -41,6 +42,7 @@ TEST_F(ObjectToolkitTemplateTest, LoadsRunsAndWritesBackUnchanged) {
     scene.StepSeconds(3.0f);
     EXPECT_TRUE(scene.log().lines().empty()) << scene.log().lines()[0];
     EXPECT_FALSE(eng::PhysicsWorld::Get().autoSimulation());
+    EXPECT_EQ(eng::Time::targetFrameRate(), 60);
     // The crate fell onto the metal floor: its contact sensor reported the material and the spawner
     // made a spark.
     eng::Transform* crate = root->transform().Find("Crate");

@@ -139,6 +139,14 @@ TEST_F(SimulationSteppingTest, ALockedEventCallsNobodyUntilUnlocked) {
     ev.Invoke();
     pair.Invoke(1, 2);
     EXPECT_EQ(rec.calls, "Ping Pair(1,2) ");
+
+    // Up to four event arguments; calls with static arguments of their own still run.
+    BaseEvent<int, float, bool, std::string> four;
+    avatar_test::Wire(four.calls, rec, "Ping");
+    four.Invoke(1, 2.0f, true, "x");
+    four.Locked = true;
+    four.Invoke(1, 2.0f, true, "x");
+    EXPECT_EQ(rec.calls, "Ping Pair(1,2) Ping ");
 }
 
 TEST_F(SimulationSteppingTest, JointHelpersSetTheDriveTargetAndWarnAboutTheWrongSpace) {
