@@ -53,6 +53,11 @@ public:
     // This collider's own copy, made on first use and named "<name> (Instance)"; changes to it
     // apply when the collider is next rebuilt (call MaterialChanged to rebuild now).
     PhysicsMaterial& material();
+    // The material in use without making a copy: the own copy once made, else the shared one, else
+    // null (the world's default).
+    const PhysicsMaterial* materialInUse() const {
+        return ownMaterial_ ? ownMaterial_.get() : sharedMaterial_.get();
+    }
     void MaterialChanged() { Rebuild(); }
 
     // The body this collider is part of (even when the collider sits on a child), or null.

@@ -28,6 +28,11 @@ void Describe(EnumInfo<CollisionDetectionMode>& e) {
     e.Value("Discrete", CollisionDetectionMode::Discrete)
         .Value("Continuous", CollisionDetectionMode::Continuous);
 }
+void Describe(EnumInfo<TriggerOption>& e) {
+    e.Value("UseGlobal", TriggerOption::UseGlobal)
+        .Value("Ignore", TriggerOption::Ignore)
+        .Value("Collide", TriggerOption::Collide);
+}
 void Describe(EnumInfo<JointMotion>& e) {
     e.Value("Locked", JointMotion::Locked)
         .Value("Limited", JointMotion::Limited)

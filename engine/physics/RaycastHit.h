@@ -23,4 +23,9 @@ struct RaycastHit {
 // How a query treats trigger colliders. UseGlobal follows PhysicsSettings::queriesHitTriggers.
 enum class TriggerOption { UseGlobal, Ignore, Collide };
 
+// Its names for content files ("UseGlobal", "Ignore", "Collide"), defined with the physics types.
+template <class E>
+class EnumInfo;
+void Describe(EnumInfo<TriggerOption>& e);
+
 }  // namespace eng

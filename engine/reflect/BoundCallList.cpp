@@ -11,7 +11,16 @@ Instance BoundCall::Target() const {
 }
 
 const MethodInfo* FindBoundMethod(const TypeDesc& target, const std::string& name, size_t argCount,
-                                  const std::vector<const TypeDesc*>& eventTypes) {
+                                  const std::vector<const TypeDesc*>& eventTypes, int refArg,
+                                  bool refIsComponent) {
+    if (refArg >= 0 && static_cast<size_t>(refArg) < argCount) {
+        const TypeKind wanted = refIsComponent ? TypeKind::ComponentRef : TypeKind::ObjectRef;
+        for (const TypeDesc* t = &target; t; t = t->base())
+            for (const MethodInfo& m : t->ownMethods())
+                if (m.name == name && m.args.size() == argCount &&
+                    m.args[static_cast<size_t>(refArg)]->kind() == wanted)
+                    return &m;
+    }
     if (argCount > 0 || eventTypes.empty()) return target.FindMethod(name, static_cast<int>(argCount));
     // No static arguments: an operation taking the event's own arguments, else a parameterless one.
     for (const TypeDesc* t = &target; t; t = t->base())
@@ -24,7 +33,8 @@ void BoundCallListBase::Run(const BoundCall& call, const std::vector<const TypeD
                             const void* const* event) {
     Instance target = call.Target();
     if (!target) return;
-    const MethodInfo* m = FindBoundMethod(*target.type, call.method, call.args.size(), eventTypes);
+    const MethodInfo* m = FindBoundMethod(*target.type, call.method, call.args.size(), eventTypes,
+                                          call.refArg, static_cast<bool>(call.refComponent));
     if (!m) return;
     void* owner = target.type->Upcast(target.ptr, m->owner);
     if (!owner) return;

@@ -74,9 +74,13 @@ private:
 };
 
 // The operation a call would run on `target` with `argCount` static arguments, or (argCount 0)
-// the one taking the event's own arguments; null when there is none.
+// the one taking the event's own arguments; null when there is none. When the call's static
+// argument `refArg` is a scene reference, an overload of the same name and count taking that kind
+// of reference (a component when `refIsComponent`, else a scene object) is preferred, so that one
+// operation name can take either (Destroy(object) and Destroy(component)).
 const MethodInfo* FindBoundMethod(const TypeDesc& target, const std::string& name, size_t argCount,
-                                  const std::vector<const TypeDesc*>& eventTypes);
+                                  const std::vector<const TypeDesc*>& eventTypes, int refArg = -1,
+                                  bool refIsComponent = false);
 
 namespace detail {
 template <class T>

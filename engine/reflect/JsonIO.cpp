@@ -485,7 +485,18 @@ bool JsonReader::ReadCall(const BoundCallListBase& list, BoundCall& call, const 
     }
     call.method = j["method"].get<std::string>();
     const Json args = j.contains("args") ? j["args"] : Json::array();
-    const MethodInfo* m = FindBoundMethod(*target, call.method, args.size(), list.eventArgs());
+    // The first argument written as a scene reference picks between overloads taking an object or a
+    // component.
+    int refHint = -1;
+    bool refHintComponent = false;
+    for (size_t i = 0; i < args.size() && refHint < 0; ++i) {
+        if (args[i].is_object() && args[i].contains("object")) {
+            refHint = static_cast<int>(i);
+            refHintComponent = args[i].contains("component");
+        }
+    }
+    const MethodInfo* m =
+        FindBoundMethod(*target, call.method, args.size(), list.eventArgs(), refHint, refHintComponent);
     if (!m) {
         Fail(target->name() + " has no operation '" + call.method + "' taking " +
              std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments"));
@@ -727,7 +738,8 @@ Json JsonWriter::WriteCall(const BoundCallListBase& list, const BoundCall& call)
     for (auto it = ref->begin(); it != ref->end(); ++it) j[it.key()] = it.value();
     j["method"] = call.method;
     if (call.args.empty()) return j;
-    const MethodInfo* m = FindBoundMethod(*target.type, call.method, call.args.size(), list.eventArgs());
+    const MethodInfo* m = FindBoundMethod(*target.type, call.method, call.args.size(), list.eventArgs(),
+                                          call.refArg, static_cast<bool>(call.refComponent));
     if (!m) {
         Fail(target.type->name() + " has no operation '" + call.method + "'");
         return nullptr;

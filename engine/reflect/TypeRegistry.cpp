@@ -120,7 +120,9 @@ HandleTarget* AdaptReference(HandleTarget* t, const TypeDesc& target) {
             object = &c->object();
     }
     if (target.kind() == TypeKind::ObjectRef) return object;
-    if (target.ops().fromHandleTarget && target.element()->ops().fromHandleTarget &&
+    // A target of the handle's own type (or derived) is taken as it is, not swapped for the first
+    // component of that type on its object.
+    if (target.element() && target.element()->ops().fromHandleTarget &&
         target.element()->ops().fromHandleTarget(t))
         return t;
     if (!object) return nullptr;

@@ -23,12 +23,21 @@ public:
         calls += "Kill(" + (o ? o->name() : std::string("none")) + ") ";
     }
     void Spawn(const TemplateRef& t) { calls += "Spawn(" + (t ? t->name() : std::string("none")) + ") "; }
+    void Drop(const Handle<SceneObject>& o) {
+        calls += "DropObject(" + (o ? o->name() : std::string("none")) + ") ";
+    }
+    void Drop(const Handle<Component>& c) {
+        calls += "DropComponent(" +
+                 (c ? TypeRegistry::Global().TypeOfTarget(*c)->name() : std::string("none")) + ") ";
+    }
     static void Describe(TypeInfo<Receiver>& t) {
         t.Method("Restart", &Receiver::Restart);
         t.Method("Push", &Receiver::Push);
         t.Method("Take", &Receiver::Take);
         t.Method("Kill", &Receiver::Kill);
         t.Method("Spawn", &Receiver::Spawn);
+        t.Method("Drop", static_cast<void (Receiver::*)(const Handle<SceneObject>&)>(&Receiver::Drop));
+        t.Method("Drop", static_cast<void (Receiver::*)(const Handle<Component>&)>(&Receiver::Drop));
     }
 };
 
@@ -105,6 +114,28 @@ TEST_F(BoundCallListTest, CallListsWrittenBackReadAgainTheSame) {
     TemplateRef again = library.ReadTemplate(*written, "again");
     ASSERT_NE(again, nullptr) << library.lastError().ToString();
     EXPECT_EQ(ContentWriter::WriteTemplate(*again, library, &error)->dump(), written->dump());
+}
+
+// One operation name with an object and a component overload: the reference written in the file
+// picks the overload, at reading, at calling and at writing back.
+TEST_F(BoundCallListTest, AnObjectOrComponentReferencePicksTheMatchingOverload) {
+    const char* text = R"({"kind": "template", "root": {"name": "Box", "components": [
+      {"type": "Receiver"}, {"type": "Trigger", "fields": {"onHit": [
+        {"object": "Box", "component": "Receiver", "method": "Drop", "args": [{"object": "Box/Lid"}]},
+        {"object": "Box", "component": "Receiver", "method": "Drop",
+         "args": [{"object": "Box", "component": "Trigger"}]}]}}],
+      "children": [{"name": "Lid"}]}})";
+    TemplateRef box = library.ReadTemplate(Json::parse(text), "box");
+    ASSERT_NE(box, nullptr) << library.lastError().ToString();
+    SceneObject* a = scene.engine().Instantiate(*box);
+    a->GetComponent<Trigger>()->onHit.Invoke();
+    EXPECT_EQ(a->GetComponent<Receiver>()->calls, "DropObject(Lid) DropComponent(Trigger) ");
+    ContentError error;
+    std::optional<Json> written = ContentWriter::WriteTemplate(*box, library, &error);
+    ASSERT_TRUE(written) << error.ToString();
+    const Json& onHit = (*written)["root"]["components"][1]["fields"]["onHit"];
+    EXPECT_EQ(onHit[0]["args"][0], (Json{{"object", "Box/Lid"}}));
+    EXPECT_EQ(onHit[1]["args"][0], (Json{{"object", "Box"}, {"component", "Trigger"}}));
 }
 
 TEST_F(BoundCallListTest, CallsThatCannotBindAreRefused) {

@@ -77,6 +77,9 @@ TEST_F(Content, EveryFileLoadsAsItsKind) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(library.root())) {
         if (entry.path().extension() != ".json") continue;
         const std::string rel = entry.path().lexically_relative(library.root()).generic_string();
+        // The toolkit's files name toolkit types, which the game does not register; the toolkit's
+        // own tests load them.
+        if (rel.starts_with("avatar/")) continue;
         Json j;
         ASSERT_TRUE(library.ReadJson(rel, j)) << library.lastError().ToString();
         const std::string kind = j.value("kind", "");

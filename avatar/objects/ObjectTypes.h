@@ -1,0 +1,9 @@
+// Registers the interactive object components (sensors, reactions, state, timers, animation feeders,
+// simulation stepping and time control) and their records with the type registry.
+#pragma once
+
+namespace eng {
+class TypeRegistry;
+}  // namespace eng
+
+void RegisterObjectTypes(eng::TypeRegistry& r);
