@@ -204,6 +204,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         last = frameStart;
         const auto simStart = Clock::now();
         engine.Frame(dt);
+        if (gl && !gl->offscreen()) sdlInput.ApplyCursor(input, gl->window());
         stats.simulationMs = static_cast<float>(Ms(Clock::now() - simStart));
         simMs.push_back(stats.simulationMs);
         progressSimMs += stats.simulationMs;
