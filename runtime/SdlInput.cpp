@@ -134,8 +134,10 @@ void SdlInput::ApplyCursor(const eng::Input& input, SDL_Window* window) {
     const int lock = static_cast<int>(input.cursorLockState());
     if (lock != appliedLock_) {
         appliedLock_ = lock;
-        SDL_SetRelativeMouseMode(lock == static_cast<int>(eng::CursorLockMode::Locked) ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowGrab(window, lock == static_cast<int>(eng::CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
+        SDL_SetRelativeMouseMode(lock == static_cast<int>(eng::CursorLockMode::Locked) ? SDL_TRUE
+                                                                                       : SDL_FALSE);
+        SDL_SetWindowGrab(window,
+                          lock == static_cast<int>(eng::CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
     }
     const int visible = input.cursorVisible() ? 1 : 0;
     if (visible != appliedVisible_) {

@@ -44,7 +44,7 @@ private:
 
     std::vector<SDL_GameController*> controllers_;
     bool rumbleInstalled_ = false;
-    int appliedLock_ = -1;     // the cursor state last given to SDL (-1: none yet)
+    int appliedLock_ = -1;  // the cursor state last given to SDL (-1: none yet)
     int appliedVisible_ = -1;
 };
 

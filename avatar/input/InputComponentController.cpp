@@ -23,7 +23,8 @@ void InputComponentController::Describe(eng::TypeInfo<InputComponentController>&
 
 InputComponentController::InputComponentController(const InputComponentController& other)
     : eng::Component(other), DeviceIndex(other.DeviceIndex) {
-    VirtualInput = other.VirtualInput ? std::make_shared<VirtualInputComponent>(*other.VirtualInput) : nullptr;
+    VirtualInput =
+        other.VirtualInput ? std::make_shared<VirtualInputComponent>(*other.VirtualInput) : nullptr;
 }
 
 InputComponentController::VirtualInputComponent& InputComponentController::output() {

@@ -49,7 +49,8 @@ public:
 
     float GetAnalogButton(const std::string& name, bool invert) const;
     bool GetButton(const std::string& name, bool invert, float threshold) const;
-    float GetAxis(const std::string& negative, const std::string& positive, bool invert, float sensitivity) const;
+    float GetAxis(const std::string& negative, const std::string& positive, bool invert,
+                  float sensitivity) const;
 
     virtual void Process() {}
 

@@ -16,7 +16,8 @@ void InputConfigurationController::OnFirstFrame() {
     const PlayerCameraController* rig = GetComponentInParent<PlayerCameraController>(true);
     const int playerIndex = rig ? rig->PlayerIndex : 0;
     ManagerInputController* manager = ManagerInputController::Instance.get();
-    for (InputComponentController* source : object().GetComponentsInChildren<InputComponentController>(true)) {
+    for (InputComponentController* source :
+         object().GetComponentsInChildren<InputComponentController>(true)) {
         const eng::Transform* parent = source->transform().parent();
         const std::string inputName = parent ? parent->object().name() : std::string();
         const std::string& deviceName = source->object().name();

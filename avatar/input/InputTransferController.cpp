@@ -16,8 +16,10 @@ void InputTransferController::Describe(eng::TypeInfo<InputTransferController>& t
     t.Field("ConnectedInputs", &T::ConnectedInputs);
     t.Property("otherAvatar", &T::otherAvatar);
     // For callback wiring: a seat taken hands over the vehicle, a seat left clears it.
-    t.Method("SetOtherAvatar", +[](T& c, const eng::Handle<AvatarOverallInput>& a) { c.setOtherAvatar(a.get()); });
-    t.Method("ClearOtherAvatar", +[](T& c) { c.setOtherAvatar(nullptr); });
+    t.Method(
+        "SetOtherAvatar", +[](T& c, const eng::Handle<AvatarOverallInput>& a) { c.setOtherAvatar(a.get()); });
+    t.Method(
+        "ClearOtherAvatar", +[](T& c) { c.setOtherAvatar(nullptr); });
 }
 
 void InputTransferController::OnCreate() {

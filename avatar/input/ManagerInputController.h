@@ -23,8 +23,8 @@ class ManagerInputController final : public eng::Component {
 public:
     static inline eng::Handle<ManagerInputController> Instance;
 
-    bool ApplyInputConfiguration(InputComponentController* target, int playerIndex, const std::string& inputName,
-                                 const std::string& deviceName);
+    bool ApplyInputConfiguration(InputComponentController* target, int playerIndex,
+                                 const std::string& inputName, const std::string& deviceName);
 
     static void Describe(eng::TypeInfo<ManagerInputController>& t);
 

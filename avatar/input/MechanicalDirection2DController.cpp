@@ -16,7 +16,7 @@ void MechanicalDirection2DController::Describe(eng::TypeInfo<MechanicalDirection
 }
 
 void MechanicalDirection2DController::Process() {
-    output().Direction = {GetAxis(HorizontalNegativeName, HorizontalPositiveName, HorizontalInvert,
-                                  HorizontalSensitivity),
-                          GetAxis(VerticalNegativeName, VerticalPositiveName, VerticalInvert, VerticalSensitivity)};
+    output().Direction = {
+        GetAxis(HorizontalNegativeName, HorizontalPositiveName, HorizontalInvert, HorizontalSensitivity),
+        GetAxis(VerticalNegativeName, VerticalPositiveName, VerticalInvert, VerticalSensitivity)};
 }

@@ -19,7 +19,8 @@ void MechanicalPromptsUI::OnCreate() {
     LayoutSwitchUI* layout = GetComponentInParent<LayoutSwitchUI>(true);
     if (!layout) return;
     postprocessors.clear();
-    for (InputPostprocessController* p : layout->object().GetComponentsInChildren<InputPostprocessController>(true))
+    for (InputPostprocessController* p :
+         layout->object().GetComponentsInChildren<InputPostprocessController>(true))
         postprocessors.emplace_back(p);
     layout->OnGamepadInput.Add(this, &MechanicalPromptsUI::ShowGamepadPrompts);
     layout->OnKeyboardMouseInput.Add(this, &MechanicalPromptsUI::ShowKeyboardMousePrompts);
@@ -44,8 +45,9 @@ std::string Bindings(const InputComponentController& source) {
         s += d->HorizontalNegativeName == d->HorizontalPositiveName
                  ? d->HorizontalPositiveName + "/"
                  : d->HorizontalNegativeName + "/" + d->HorizontalPositiveName + "/";
-        s += d->VerticalNegativeName == d->VerticalPositiveName ? d->VerticalPositiveName
-                                                                : d->VerticalNegativeName + "/" + d->VerticalPositiveName;
+        s += d->VerticalNegativeName == d->VerticalPositiveName
+                 ? d->VerticalPositiveName
+                 : d->VerticalNegativeName + "/" + d->VerticalPositiveName;
         return s;
     }
     return {};

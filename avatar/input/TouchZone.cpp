@@ -21,7 +21,8 @@ const eng::Touch& Empty() {
 }
 
 eng::Vec2 FingerStart::Follow(const eng::Touch& touch, bool real) {
-    if (touch.phase == eng::TouchPhase::Began || !following_ || touch.fingerId != finger_) start_ = touch.position;
+    if (touch.phase == eng::TouchPhase::Began || !following_ || touch.fingerId != finger_)
+        start_ = touch.position;
     following_ = real;
     finger_ = touch.fingerId;
     return start_;

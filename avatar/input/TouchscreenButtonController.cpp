@@ -22,7 +22,8 @@ void TouchscreenButtonController::OnFirstFrame() {
         }
     });
     relay.AddEntry(eng::PointerEventKind::PointerUp, [self](const eng::PointerEventData&) {
-        if (TouchscreenButtonController* b = self.get()) b->release_ = b->StartSequence(b->ReleaseNextFrame());
+        if (TouchscreenButtonController* b = self.get())
+            b->release_ = b->StartSequence(b->ReleaseNextFrame());
     });
 }
 

@@ -406,7 +406,8 @@ float Input::GetAxis(std::string_view name) const {
     if (name == "Gamepad Left Y") return Stick(GamepadAxis::LeftY) + VirtualAxisValue(name);
     if (name == "Gamepad Right X") return Stick(GamepadAxis::RightX) + VirtualAxisValue(name);
     if (name == "Gamepad Right Y") return Stick(GamepadAxis::RightY) + VirtualAxisValue(name);
-    if (name == "Gamepad Left Trigger") return GetGamepadAxis(GamepadAxis::LeftTrigger) + VirtualAxisValue(name);
+    if (name == "Gamepad Left Trigger")
+        return GetGamepadAxis(GamepadAxis::LeftTrigger) + VirtualAxisValue(name);
     if (name == "Gamepad Right Trigger")
         return GetGamepadAxis(GamepadAxis::RightTrigger) + VirtualAxisValue(name);
     return VirtualAxisValue(name);

@@ -49,9 +49,8 @@ TEST(AvatarOverallInput, TheMapIsASnapshotOfSharedRecords) {
 
 TEST(AvatarOverallInput, ARepeatedNameKeepsTheFirstEntryAndTheRestOfTheMap) {
     InputRig rig;
-    auto& a = rig.Avatar("Hero", {{"Move", InputType::Direction},
-                                  {"Move", InputType::Button},
-                                  {"Jump", InputType::Button}});
+    auto& a = rig.Avatar(
+        "Hero", {{"Move", InputType::Direction}, {"Move", InputType::Button}, {"Jump", InputType::Button}});
     a.Inputs.push_back({"Empty", nullptr});
     const auto& map = a.inputs();
     ASSERT_EQ(map.size(), 2u);

@@ -69,8 +69,9 @@ TEST(InputContent, AnAvatarRigLoadsByNameAndItsCopiesAreSeparateAvatars) {
 
     c.input.GamepadButtonDown(eng::GamepadButton::A);  // the layout's gamepad event lights it too
     c.scene.Step();
-    EXPECT_EQ(a->transform().Find("Rig/Layout/Jump")->object().GetComponent<InputHubController>()->inputMode(),
-              InputHubController::Mode::Gamepad);
+    EXPECT_EQ(
+        a->transform().Find("Rig/Layout/Jump")->object().GetComponent<InputHubController>()->inputMode(),
+        InputHubController::Mode::Gamepad);
     EXPECT_TRUE(lampA.activeSelf());
     EXPECT_FALSE(hero->root().transform().Find("Lamp")->object().activeSelf());  // the template is untouched
 }

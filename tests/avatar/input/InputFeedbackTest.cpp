@@ -28,7 +28,9 @@ struct RecordingVibrator final : eng::VibratorBridge {
     explicit RecordingVibrator(std::vector<int64_t>* c, bool has) : calls(c), present(has) {}
     void Vibrate(int64_t ms) override { calls->push_back(ms); }
     void Vibrate(std::span<const int64_t>, int repeat) override { calls->push_back(1000 + repeat); }
-    void Vibrate() override { calls->push_back(-1); }  // must never be used: no platform call without a length
+    void Vibrate() override {
+        calls->push_back(-1);
+    }  // must never be used: no platform call without a length
     void Cancel() override { calls->push_back(-2); }
     bool HasVibrator() const override { return present; }
 };

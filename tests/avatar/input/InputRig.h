@@ -25,7 +25,8 @@ struct InputRig {
     eng::UiSystem& ui = scene.engine().AddSystem<eng::UiSystem>();
 
     // An avatar with one input per (name, type), in order.
-    AvatarOverallInput& Avatar(std::string name, std::initializer_list<std::pair<std::string, InputType>> inputs,
+    AvatarOverallInput& Avatar(std::string name,
+                               std::initializer_list<std::pair<std::string, InputType>> inputs,
                                eng::SceneObject* parent = nullptr) {
         auto& a = scene.Create(std::move(name), parent).AddComponent<AvatarOverallInput>();
         for (const auto& [key, type] : inputs) {

@@ -70,7 +70,7 @@ TEST(InputHub, TheDeviceUsedLastWinsAndThePriorityBreaksTies) {
     h.Step(1, 0, 0, 0.5f);  // the screen is touched while the key is still held
     EXPECT_EQ(h.hub.inputMode(), Mode::Touchscreen);
     EXPECT_EQ(h.hub.Input, h.touch.VirtualInput);  // the source's own record
-    h.Step(0, 0, 0, 0);  // nothing in use: the mode stays
+    h.Step(0, 0, 0, 0);                            // nothing in use: the mode stays
     EXPECT_EQ(h.hub.inputMode(), Mode::Touchscreen);
     h.Step(1, 0, 1, 0);  // gamepad and keyboard in the same step
     EXPECT_EQ(h.hub.inputMode(), Mode::Gamepad);
@@ -93,9 +93,8 @@ TEST(InputHub, MissingSourcesAreSkipped) {
 // An avatar with the player's camera rig under it, and one input object per avatar input with a hub,
 // a post-processor and a keyboard source.
 struct Rig : InputRig {
-    AvatarOverallInput& avatar = Avatar("Hero", {{"Move", InputType::Direction},
-                                                {"Jump", InputType::Button},
-                                                {"Steer", InputType::Axis}});
+    AvatarOverallInput& avatar = Avatar(
+        "Hero", {{"Move", InputType::Direction}, {"Jump", InputType::Button}, {"Steer", InputType::Axis}});
     eng::SceneObject& rigObject = scene.Create("CameraRig", &avatar.object());
     PlayerCameraController& camera = rigObject.AddComponent<PlayerCameraController>();
 
@@ -196,8 +195,8 @@ TEST(InputPostprocess, KeysAndAFingerReachTheAvatarThroughRealSources) {
 
 TEST(InputTransfer, SendsSharedInputsEveryFrameAndClearsThemWhenThePartnerGoes) {
     InputRig s;
-    auto& hero = s.Avatar("Hero", {{"Move", InputType::Direction}, {"Fire", InputType::Button},
-                                   {"Use", InputType::Button}});
+    auto& hero = s.Avatar(
+        "Hero", {{"Move", InputType::Direction}, {"Fire", InputType::Button}, {"Use", InputType::Button}});
     auto& cart = s.Avatar("Cart", {{"Use", InputType::Button}, {"Move", InputType::Direction}});
     auto& transfer = hero.object().AddComponent<InputTransferController>();
     EXPECT_FALSE(transfer.enabled());

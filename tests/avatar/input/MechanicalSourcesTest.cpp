@@ -28,7 +28,8 @@ TEST(MechanicalSources, KeyAxisFromTwoKeys) {
         std::vector<const char*> held;
         bool invert;
         float expected;
-    } cases[] = {{{"A"}, false, -1}, {{"D"}, false, 1}, {{"A", "D"}, false, 0}, {{"D"}, true, -1}, {{}, false, 0}};
+    } cases[] = {
+        {{"A"}, false, -1}, {{"D"}, false, 1}, {{"A", "D"}, false, 0}, {{"D"}, true, -1}, {{}, false, 0}};
     for (const Case& c : cases) {
         Sources s;
         s.axis.NegativeName = "A";
@@ -36,7 +37,8 @@ TEST(MechanicalSources, KeyAxisFromTwoKeys) {
         s.axis.Invert = c.invert;
         for (const char* k : c.held) s.input.KeyDown(k);
         s.Frame();
-        EXPECT_FLOAT_EQ(s.axis.VirtualInput->Axis, c.expected) << c.held.size() << " keys, invert " << c.invert;
+        EXPECT_FLOAT_EQ(s.axis.VirtualInput->Axis, c.expected)
+            << c.held.size() << " keys, invert " << c.invert;
     }
 }
 
@@ -95,12 +97,15 @@ TEST(MechanicalSources, NamesOfMouseButtonsGamepadAndUnknownThings) {
         const char* name;
         bool invert;
         float expected;
-    } cases[] = {{"MouseRight", true, 1},     {"Mouse1", false, 1},         {"MouseLeft", false, 0},
-                 {"JoystickButton0", false, 1}, {"GamepadA", true, 1},      {"Gamepad Left X", false, -1},
-                 {"Gamepad Left X", true, 1}, {"Gamepad Right Trigger", false, 0.75f}, {"LeftShift", true, 1},
-                 {"None", false, 0},          {"Jump", false, 0},           {"", false, 0}};
+    } cases[] = {{"MouseRight", true, 1},     {"Mouse1", false, 1},
+                 {"MouseLeft", false, 0},     {"JoystickButton0", false, 1},
+                 {"GamepadA", true, 1},       {"Gamepad Left X", false, -1},
+                 {"Gamepad Left X", true, 1}, {"Gamepad Right Trigger", false, 0.75f},
+                 {"LeftShift", true, 1},      {"None", false, 0},
+                 {"Jump", false, 0},          {"", false, 0}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(s.axis.GetAnalogButton(c.name, c.invert), c.expected) << c.name << " invert " << c.invert;
+        EXPECT_FLOAT_EQ(s.axis.GetAnalogButton(c.name, c.invert), c.expected)
+            << c.name << " invert " << c.invert;
 }
 
 TEST(MechanicalSources, DirectionFromArrowKeysAndTheLeftStick) {

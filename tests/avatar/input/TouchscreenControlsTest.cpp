@@ -162,7 +162,8 @@ TEST(TouchscreenJoystickAnimator, DrawnOnlyWhileDeflectedWithTheBaseAtTheStart) 
     auto& joy = s.Control<TouchscreenJoystickController>("Joystick", {0, 0}, {1, 1});
     auto& baseImg = eng::test::MakeImage(s.scene, joy.object(), "Base", {0, 0}, {200, 200});
     auto& knobImg = eng::test::MakeImage(s.scene, baseImg, "Knob", {0, 0}, {80, 80});
-    baseImg.GetComponent<eng::RectTransform>()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});  // at the zone's pivot
+    baseImg.GetComponent<eng::RectTransform>()->setAnchors({0.5f, 0.5f},
+                                                           {0.5f, 0.5f});  // at the zone's pivot
     auto& base = *baseImg.GetComponent<eng::Image>();
     auto& knob = *knobImg.GetComponent<eng::Image>();
     base.color = eng::Color(0, 1, 0, 0.5f);

@@ -276,7 +276,7 @@ TEST(Input, MouseKeyCodesAndGamepadAxesByName) {
     Input in;
     EXPECT_EQ(ParseKeyCode("mouse1"), KeyCode::Mouse1);
     EXPECT_EQ(KeyCodeName(KeyCode::Mouse2), "Mouse2");
-    in.KeyDown(KeyCode::Mouse1);  // feeds the mouse button
+    in.KeyDown(KeyCode::Mouse1);                    // feeds the mouse button
     in.SetGamepadAxis(GamepadAxis::RightX, -0.1f);  // inside the dead zone
     in.SetGamepadAxis(GamepadAxis::LeftY, 1.0f);
     in.SetGamepadAxis(GamepadAxis::LeftTrigger, 0.4f);
