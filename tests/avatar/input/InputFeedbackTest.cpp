@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "avatar/input/ConstraintRectUI.h"
+#include "avatar/input/InputButtonAnimator.h"
 #include "avatar/input/CursorModeInput.h"
 #include "avatar/input/InputHubController.h"
 #include "avatar/input/InputPostprocessController.h"
@@ -12,6 +13,7 @@
 #include "avatar/input/MechanicalButtonController.h"
 #include "avatar/input/MechanicalDirection2DController.h"
 #include "avatar/input/MechanicalPromptsUI.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/ui/Text.h"
 #include "tests/avatar/input/InputRig.h"
@@ -229,6 +231,27 @@ TEST(ConstraintRectUI, FollowsTheSourceRectangle) {
     EXPECT_EQ(to.anchorMax(), eng::Vec2(0.3f, 0.4f));
     EXPECT_EQ(to.sizeDelta(), eng::Vec2(30, 40));
     EXPECT_NEAR(to.localRotation().eulerAngles().z, 30, 1e-3f);
+}
+
+TEST(InputButtonAnimator, IsPressedFollowsTheHubsOutput) {
+    InputRig s;
+    auto controller = std::make_shared<eng::AnimatorController>("Button");
+    controller->AddParameter("IsPressed", eng::AnimatorParameterKind::Bool);
+    controller->AddState("Idle", nullptr);
+    auto& hub = s.scene.Spawn<InputHubController>("Fire");
+    auto& touch = s.Source<Toggle>(hub.object(), "Touchscreen");
+    hub.Touchscreen = &touch;
+    eng::SceneObject& visual = s.scene.Create("Visual");
+    auto& animator = visual.AddComponent<eng::Animator>(controller);
+    visual.AddComponent<InputButtonAnimator>().hub = &hub;
+    touch.on = true;
+    hub.Process();
+    s.scene.Step(2);
+    EXPECT_TRUE(animator.GetBool("IsPressed"));
+    touch.on = false;
+    hub.Process();
+    s.scene.Step();
+    EXPECT_FALSE(animator.GetBool("IsPressed"));
 }
 
 }  // namespace
