@@ -337,6 +337,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         ++frameIndex;
         const auto simStart = Clock::now();
         engine.Frame(dt);
+        if (gl && !gl->offscreen()) sdlInput.ApplyCursor(input, gl->window());
         stats.simulationMs = static_cast<float>(Ms(Clock::now() - simStart));
         fed.clear();  // fed by the frame itself: it feeds the same again when replayed
         simMs.push_back(stats.simulationMs);

@@ -102,17 +102,48 @@ SdlInput::SdlInput() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    eng::Vibrator::Desktop().SetRumble([this](uint32_t ms) {
-        if (controllers_.empty()) return;
-        const Uint16 strength = ms == 0 ? 0 : 0xC000;
-        SDL_GameControllerRumble(controllers_.back(), strength, strength,
-                                 ms == UINT32_MAX ? 0xFFFFFFFFu : ms);
-    });
 }
 
 SdlInput::~SdlInput() {
-    eng::Vibrator::Desktop().SetRumble(nullptr);
+    if (rumbleInstalled_) eng::Vibrator::Desktop().SetRumble(nullptr);
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::UpdateRumble() {
+    const bool any = std::any_of(controllers_.begin(), controllers_.end(), [](SDL_GameController* c) {
+        return SDL_GameControllerHasRumble(c) == SDL_TRUE;
+    });
+    if (any == rumbleInstalled_) return;
+    rumbleInstalled_ = any;
+    if (!any) {
+        eng::Vibrator::Desktop().SetRumble(nullptr);
+        return;
+    }
+    eng::Vibrator::Desktop().SetRumble([this](uint32_t ms) {
+        for (auto it = controllers_.rbegin(); it != controllers_.rend(); ++it) {
+            if (SDL_GameControllerHasRumble(*it) != SDL_TRUE) continue;
+            const Uint16 strength = ms == 0 ? 0 : 0xC000;
+            SDL_GameControllerRumble(*it, strength, strength, ms == UINT32_MAX ? 0xFFFFFFFFu : ms);
+            return;
+        }
+    });
+}
+
+void SdlInput::ApplyCursor(const eng::Input& input, SDL_Window* window) {
+    if (window == nullptr) return;
+    const int lock = static_cast<int>(input.cursorLockState());
+    if (lock != appliedLock_) {
+        appliedLock_ = lock;
+        SDL_SetRelativeMouseMode(lock == static_cast<int>(eng::CursorLockMode::Locked) ? SDL_TRUE
+                                                                                       : SDL_FALSE);
+        SDL_SetWindowGrab(window,
+                          lock == static_cast<int>(eng::CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
+    }
+    const int visible = input.cursorVisible() ? 1 : 0;
+    if (visible != appliedVisible_) {
+        appliedVisible_ = visible;
+        SDL_ShowCursor(visible != 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
 }
 
 void SdlInput::MapPosition(SDL_Window* window, int x, int y, float& outX, float& outY) const {
@@ -130,17 +161,30 @@ void SdlInput::MapPosition(SDL_Window* window, int x, int y, float& outX, float&
 
 void SdlInput::OpenController(int deviceIndex) {
     if (SDL_IsGameController(deviceIndex) == SDL_FALSE) return;
+    // A pad reported twice (present at start and announced again) is opened once.
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* c : controllers_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return;
     if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_.push_back(c);
+    UpdateRumble();
 }
 
-void SdlInput::CloseController(SDL_JoystickID id) {
+void SdlInput::CloseController(SDL_JoystickID id, eng::Input& input) {
     for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
-            SDL_GameControllerClose(*it);
+            // The rumble callback never sees a closed pad: it is updated before the close.
+            SDL_GameController* c = *it;
             controllers_.erase(it);
-            return;
+            UpdateRumble();
+            SDL_GameControllerClose(c);
+            break;
         }
     }
+    // The engine keeps one gamepad state: whatever the unplugged pad held is let go.
+    for (int b = 0; b < static_cast<int>(eng::GamepadButton::Count); ++b)
+        input.GamepadButtonUp(static_cast<eng::GamepadButton>(b));
+    for (int a = 0; a < static_cast<int>(eng::GamepadAxis::Count); ++a)
+        input.SetGamepadAxis(static_cast<eng::GamepadAxis>(a), 0.0f);
 }
 
 bool SdlInput::Handle(const SDL_Event& e, eng::Input& input, SDL_Window* window) {
@@ -204,7 +248,7 @@ bool SdlInput::Handle(const SDL_Event& e, eng::Input& input, SDL_Window* window)
             OpenController(e.cdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
-            CloseController(e.cdevice.which);
+            CloseController(e.cdevice.which, input);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:

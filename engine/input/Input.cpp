@@ -69,6 +69,10 @@ void Input::Feed(const InputEvent& e) {
 
 void Input::KeyDown(KeyCode key) {
     FeedScope feed(*this, {InputEvent::Kind::KeyDown, static_cast<int>(key)});
+    if (int m = MouseButtonOfKey(key); m >= 0) {
+        MouseButtonDown(m);
+        return;
+    }
     int i = static_cast<int>(key);
     if (i <= 0 || i >= kKeyCodeCount) return;
     auto bit = static_cast<size_t>(i);
@@ -79,6 +83,10 @@ void Input::KeyDown(KeyCode key) {
 
 void Input::KeyUp(KeyCode key) {
     FeedScope feed(*this, {InputEvent::Kind::KeyUp, static_cast<int>(key)});
+    if (int m = MouseButtonOfKey(key); m >= 0) {
+        MouseButtonUp(m);
+        return;
+    }
     int i = static_cast<int>(key);
     if (i <= 0 || i >= kKeyCodeCount) return;
     auto bit = static_cast<size_t>(i);
@@ -374,12 +382,39 @@ void Input::NewFrame(float unscaledDeltaTime) {
         touches_.push_back(out);
     }
 
+    PublishFingers();
+
     Smooth(horizontalKeys_, KeyTarget(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow),
            settings.keyRise, settings.keyFall, dt);
     Smooth(verticalKeys_, KeyTarget(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow),
            settings.keyRise, settings.keyFall, dt);
 
     std::erase_if(virtualAxes_, [](const std::weak_ptr<VirtualAxis>& w) { return w.expired(); });
+}
+
+void Input::PublishFingers() {
+    fingers_ = touches_;
+    if (!mouseAsFinger) {
+        mouseFingerLive_ = false;
+        return;
+    }
+    Touch mouse;
+    mouse.fingerId = kMouseFinger;
+    mouse.position = device_.position;
+    if (device_.frameDown[0]) {
+        mouse.phase = TouchPhase::Began;
+        mouseFingerLive_ = true;
+    } else if (mouseFingerLive_ && device_.frameHeld[0]) {
+        mouse.deltaPosition = device_.frameDelta;
+        mouse.phase = device_.frameDelta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    } else if (mouseFingerLive_) {
+        mouse.deltaPosition = device_.frameDelta;
+        mouse.phase = frameMouseCancel_ ? TouchPhase::Cancelled : TouchPhase::Ended;
+        mouseFingerLive_ = false;
+    } else {
+        return;
+    }
+    fingers_.push_back(mouse);
 }
 
 float Input::KeyTarget(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) const {
@@ -429,7 +464,20 @@ float Input::GetAxis(std::string_view name) const {
     if (name == "Mouse Y") return device_.frameDelta.y * settings.mouseSensitivity + VirtualAxisValue(name);
     if (name == "Mouse ScrollWheel")
         return device_.frameWheel * settings.wheelPerNotch + VirtualAxisValue(name);
+    if (name == "Gamepad Left X") return Stick(GamepadAxis::LeftX) + VirtualAxisValue(name);
+    if (name == "Gamepad Left Y") return Stick(GamepadAxis::LeftY) + VirtualAxisValue(name);
+    if (name == "Gamepad Right X") return Stick(GamepadAxis::RightX) + VirtualAxisValue(name);
+    if (name == "Gamepad Right Y") return Stick(GamepadAxis::RightY) + VirtualAxisValue(name);
+    if (name == "Gamepad Left Trigger")
+        return GetGamepadAxis(GamepadAxis::LeftTrigger) + VirtualAxisValue(name);
+    if (name == "Gamepad Right Trigger")
+        return GetGamepadAxis(GamepadAxis::RightTrigger) + VirtualAxisValue(name);
     return VirtualAxisValue(name);
+}
+
+bool Input::IsGamepadAxisName(std::string_view name) {
+    return name == "Gamepad Left X" || name == "Gamepad Left Y" || name == "Gamepad Right X" ||
+           name == "Gamepad Right Y" || name == "Gamepad Left Trigger" || name == "Gamepad Right Trigger";
 }
 
 float Input::GetAxisRaw(std::string_view name) const {

@@ -27,6 +27,9 @@
 //   "Mouse X", "Mouse Y"  the device mouse's movement this frame in pixels x mouseSensitivity
 //     (default 0.1), plus virtual axes; not clamped. Touches never move these axes.
 //   "Mouse ScrollWheel"   wheel notches this frame x wheelPerNotch (default 0.1), plus virtual axes.
+//   "Gamepad Left X", "Gamepad Left Y", "Gamepad Right X", "Gamepad Right Y"  one stick axis (y
+//     positive up) with the stick dead zone, plus virtual axes; "Gamepad Left Trigger",
+//     "Gamepad Right Trigger" in [0, 1], plus virtual axes. Neither is clamped.
 //   Any other name reads the sum of its virtual axes: 0 when none is registered.
 //
 // Mouse from touch (on by default): the primary touch (the first finger down while no other finger
@@ -34,6 +37,13 @@
 // 0. The runtime must then turn off SDL's own touch-to-mouse events and drop SDL mouse events whose
 // device is the touch device, so a finger is never counted twice. The UI reads the device mouse and
 // the touches separately (deviceMouse...), never the simulated mouse.
+//
+// Fingers (fingers()): the touches, then, while mouseAsFinger is on (default), the device mouse's
+// left button as one more finger with id kMouseFinger (-1): Began in the frame it went down, Moved
+// or Stationary while held (delta: the mouse's movement), Ended in the frame after it came up. Touch
+// controls read these, so the mouse stands in for a finger on the desktop.
+//
+// Key codes "Mouse0".."Mouse2" read as the mouse buttons (GetMouseButton) and feed them (KeyDown).
 //
 // Pointer position: while the UI system holds pointers that are down, the one that drives the
 // latest UI drag, or, with no drag, the latest one pressed (the UI reports it; injected UI events
@@ -78,6 +88,10 @@ struct Touch {
 
 // Free 0, locked to the window centre 1, confined to the window 2.
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+template <class E>
+class EnumInfo;
+// Its names for content files ("None", "Locked", "Confined"), in InputTypes.cpp.
+void Describe(EnumInfo<CursorLockMode>& e);
 
 // An on-screen control's contribution to a named axis. The control keeps the shared pointer and
 // writes `value`; the axis stops counting once the last owner lets go of it.
@@ -102,12 +116,14 @@ struct InputSettings {
 class Input final : public EngineSystem {
 public:
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
+    static constexpr int kMouseFinger = -1;  // finger id of the mouse in fingers()
 
     // The current engine's input system; with none added, one idle instance shared by the process
     // that nothing feeds (every read gives 0 or false).
     static Input& Current();
 
     InputSettings settings;
+    bool mouseAsFinger = true;
 
     // ---- feed (runtime, tests, bots) ----
     void KeyDown(KeyCode key);
@@ -151,9 +167,18 @@ public:
     void OnFrameBegin() override;
 
     // ---- keys and buttons ----
-    bool GetKey(KeyCode key) const { return Bit(frameHeld_, key); }
-    bool GetKeyDown(KeyCode key) const { return Bit(frameDown_, key); }
-    bool GetKeyUp(KeyCode key) const { return Bit(frameUp_, key); }
+    bool GetKey(KeyCode key) const {
+        const int m = MouseButtonOfKey(key);
+        return m >= 0 ? GetMouseButton(m) : Bit(frameHeld_, key);
+    }
+    bool GetKeyDown(KeyCode key) const {
+        const int m = MouseButtonOfKey(key);
+        return m >= 0 ? GetMouseButtonDown(m) : Bit(frameDown_, key);
+    }
+    bool GetKeyUp(KeyCode key) const {
+        const int m = MouseButtonOfKey(key);
+        return m >= 0 ? GetMouseButtonUp(m) : Bit(frameUp_, key);
+    }
     bool GetKey(std::string_view keyName) const { return GetKey(ParseKeyCode(keyName)); }
     bool GetKeyDown(std::string_view keyName) const { return GetKeyDown(ParseKeyCode(keyName)); }
     bool GetKeyUp(std::string_view keyName) const { return GetKeyUp(ParseKeyCode(keyName)); }
@@ -184,6 +209,8 @@ public:
     std::shared_ptr<VirtualAxis> RegisterVirtualAxis(std::string name);
     // Sum of the live virtual axes of that name.
     float VirtualAxisValue(std::string_view name) const;
+    // "Gamepad Left X" and the other gamepad axis names above.
+    static bool IsGamepadAxisName(std::string_view name);
 
     // ---- touches and pointer ----
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -191,6 +218,8 @@ public:
     // touch (id -1, at the origin, Ended).
     const Touch& GetTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
+    // The touches and the mouse as a finger (see the top of this header).
+    const std::vector<Touch>& fingers() const { return fingers_; }
     Vec2 pointerPosition() const;
     // Set by the UI system while a drag runs on a pointer; nullopt when none does.
     void SetDragPointerPosition(std::optional<Vec2> position) { dragPointer_ = position; }
@@ -252,6 +281,7 @@ private:
     float KeyTarget(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) const;
     float Stick(GamepadAxis axis) const;
     static void Smooth(float& value, float target, float rise, float fall, float dt);
+    void PublishFingers();
 
     KeyBits held_, downEv_, upEv_;
     KeyBits frameHeld_, frameDown_, frameUp_;
@@ -264,6 +294,8 @@ private:
 
     std::vector<TouchTrack> tracks_;
     std::vector<Touch> touches_;
+    std::vector<Touch> fingers_;
+    bool mouseFingerLive_ = false;
     int primaryTouch_ = -1;  // finger id, -1 when none
     std::optional<Vec2> dragPointer_;
 

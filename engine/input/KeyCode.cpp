@@ -32,6 +32,7 @@ const std::array<std::string, kKeyCodeCount>& Names() {
               "GamepadLeftStick", "GamepadRightStick", "GamepadLeftShoulder", "GamepadRightShoulder",
               "GamepadDPadUp", "GamepadDPadDown", "GamepadDPadLeft", "GamepadDPadRight"})
             n[i++] = s;
+        for (const char* s : {"Mouse0", "Mouse1", "Mouse2"}) n[i++] = s;
         return n;
     }();
     return names;

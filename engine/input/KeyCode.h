@@ -16,6 +16,8 @@
 //                "GamepadRightShoulder", "GamepadDPadUp", "GamepadDPadDown", "GamepadDPadLeft",
 //                "GamepadDPadRight": SDL game-controller buttons in SDL's own order, which the
 //                aliases "JoystickButton0" .. "JoystickButton14" also name.
+//   mouse        "Mouse0" (left), "Mouse1" (right), "Mouse2" (middle): Input reads them as the mouse
+//                buttons of the same numbers, touch-simulated button 0 included.
 // Name lookup ignores letter case. A name outside the table parses as KeyCode::None, and reading
 // None always gives "not held". This file knows no SDL: the runtime owns the SDL side of the map.
 #pragma once
@@ -39,6 +41,7 @@ enum class KeyCode : uint16_t {
     GamepadA, GamepadB, GamepadX, GamepadY, GamepadBack, GamepadGuide, GamepadStart,
     GamepadLeftStick, GamepadRightStick, GamepadLeftShoulder, GamepadRightShoulder,
     GamepadDPadUp, GamepadDPadDown, GamepadDPadLeft, GamepadDPadRight,
+    Mouse0, Mouse1, Mouse2,
     // clang-format on
     Count
 };
@@ -72,6 +75,12 @@ inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 KeyCode ParseKeyCode(std::string_view name);
 // The canonical name of a code ("" for None and out-of-range values).
 std::string_view KeyCodeName(KeyCode code);
+
+// The mouse button (0-2) a key code stands for, or -1 for every other code.
+constexpr int MouseButtonOfKey(KeyCode code) {
+    const int i = static_cast<int>(code) - static_cast<int>(KeyCode::Mouse0);
+    return i >= 0 && i < 3 ? i : -1;
+}
 
 constexpr KeyCode GamepadButtonKey(GamepadButton b) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::GamepadA) + static_cast<int>(b));

@@ -9,8 +9,9 @@
 // Pattern form: alternating off and on times in milliseconds, starting with an off time; `repeat`
 // is the index to loop back to, or -1 to play once. A gamepad cannot follow a pattern, so the
 // desktop bridge rumbles for the sum of the on times (until Cancel when the pattern repeats).
-// Requests of zero or negative length do nothing. HasVibrator is true on every platform, as the
-// game assumes a phone.
+// Requests of zero or negative length do nothing. HasVibrator reports whether a vibrator can be
+// reached: an installed bridge says so itself (true unless it overrides it); the desktop bridge has
+// one while the runtime has installed a rumble callback, i.e. while a gamepad that can rumble is open.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
     void Vibrate(std::span<const int64_t> pattern, int repeat) override;
     void Vibrate() override;
     void Cancel() override;
+    bool HasVibrator() const override { return static_cast<bool>(rumble_); }
 
     // The runtime installs this while a gamepad is open and clears it (null) before closing it.
     void SetRumble(RumbleCallback rumble) { rumble_ = std::move(rumble); }

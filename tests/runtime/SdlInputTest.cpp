@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Vibrator.h"
 
 namespace rt {
 namespace {
@@ -65,6 +66,33 @@ TEST(SdlInput, TranslatesKeysButtonsFingersAndControllerAxes) {
     input.NewFrame(0.016f);
     EXPECT_FALSE(input.GetKeyDown(eng::KeyCode::A));
     EXPECT_TRUE(input.GetKeyUp("UpArrow"));
+}
+
+TEST(SdlInput, UnpluggingAPadLetsGoOfItsButtonsAndAxesAndLeavesNoRumble) {
+    eng::Input input;
+    SdlInput sdl;
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    sdl.Handle(b, input, nullptr);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = 32767;
+    sdl.Handle(axis, input, nullptr);
+    input.NewFrame(0.016f);
+    ASSERT_TRUE(input.GetKey("JoystickButton0"));
+    ASSERT_FLOAT_EQ(input.GetGamepadAxis(eng::GamepadAxis::RightTrigger), 1);
+
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345;  // no pad of that id is open here: the state is let go anyway
+    sdl.Handle(removed, input, nullptr);
+    input.NewFrame(0.016f);
+    EXPECT_FALSE(input.GetKey(eng::KeyCode::GamepadA));
+    EXPECT_FLOAT_EQ(input.GetGamepadAxis(eng::GamepadAxis::RightTrigger), 0);
+    EXPECT_EQ(sdl.controllerCount(), 0u);
+    EXPECT_FALSE(eng::Vibrator::HasVibrator());  // no pad that can rumble
 }
 
 }  // namespace

@@ -274,6 +274,59 @@ TEST(Input, PrimaryTouchDrivesTheMouseAndThePointerUnlessSwitchedOff) {
     EXPECT_EQ(in.pointerPosition(), (Vec2{100, 100}));
 }
 
+TEST(Input, MouseKeyCodesAndGamepadAxesByName) {
+    Input in;
+    EXPECT_EQ(ParseKeyCode("mouse1"), KeyCode::Mouse1);
+    EXPECT_EQ(KeyCodeName(KeyCode::Mouse2), "Mouse2");
+    in.KeyDown(KeyCode::Mouse1);                    // feeds the mouse button
+    in.SetGamepadAxis(GamepadAxis::RightX, -0.1f);  // inside the dead zone
+    in.SetGamepadAxis(GamepadAxis::LeftY, 1.0f);
+    in.SetGamepadAxis(GamepadAxis::LeftTrigger, 0.4f);
+    in.NewFrame(0.016f);
+    EXPECT_TRUE(in.GetMouseButton(1));
+    EXPECT_TRUE(in.GetKey("Mouse1"));
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Mouse1));
+    EXPECT_FALSE(in.GetKey(KeyCode::Mouse0));
+    EXPECT_FLOAT_EQ(in.GetAxis("Gamepad Left Y"), 1);
+    EXPECT_FLOAT_EQ(in.GetAxis("Gamepad Right X"), 0);
+    EXPECT_FLOAT_EQ(in.GetAxis("Gamepad Left Trigger"), 0.4f);
+    EXPECT_TRUE(Input::IsGamepadAxisName("Gamepad Right Trigger"));
+    EXPECT_FALSE(Input::IsGamepadAxisName("Horizontal"));
+}
+
+TEST(Input, TheMouseIsOneMoreFingerAfterTheTouches) {
+    Input in;
+    in.TouchDown(4, {10, 10});
+    in.MouseMoveTo({100, 100});
+    in.MouseButtonDown(0);
+    in.NewFrame(0.016f);
+    ASSERT_EQ(in.fingers().size(), 2u);
+    EXPECT_EQ(in.touchCount(), 1);  // the mouse is not a touch
+    EXPECT_EQ(in.fingers()[1].fingerId, Input::kMouseFinger);
+    EXPECT_EQ(in.fingers()[1].phase, TouchPhase::Began);
+    in.MouseMoveTo({110, 100});
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers()[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.fingers()[1].deltaPosition, Vec2(10, 0));
+    in.MouseButtonUp(0);
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers()[1].phase, TouchPhase::Ended);
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers().size(), 1u);
+
+    in.MouseButtonDown(0);  // a click within one frame still begins and ends
+    in.MouseButtonUp(0);
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers().back().phase, TouchPhase::Began);
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers().back().phase, TouchPhase::Ended);
+
+    in.mouseAsFinger = false;
+    in.MouseButtonDown(0);
+    in.NewFrame(0.016f);
+    EXPECT_EQ(in.fingers().size(), 1u);
+}
+
 TEST(Input, AsAnEngineSystemItTurnsOverOncePerFrameAndKeepsCursorState) {
     test::TestScene scene;
     EXPECT_FALSE(Input::Current().GetKey(KeyCode::A));  // idle instance without a system
