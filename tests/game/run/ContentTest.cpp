@@ -142,6 +142,9 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
     };
     EXPECT_LE(perSecond(0), 1.5f);
     EXPECT_GE(perSecond(600), 30.0f);
+    // ... bounded by the live-enemy budget, replacing only enemies out of the spawn ring's reach.
+    EXPECT_EQ(waves->MaxLiveEnemies, 2500);
+    EXPECT_GT(waves->ReplaceDistance, 10.0f);
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
