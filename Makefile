@@ -1,7 +1,7 @@
 # The two commands a person needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-debug build-release format tidy clean
+.PHONY: run test bench soak deps build-debug build-release format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,11 @@ test: build-debug
 # Optimised benchmarks; each prints "name key=value ..." lines.
 bench: build-release
 	@for b in build/release/bin/bench_*; do $$b || exit 1; done
+
+# A 60-minute autopilot run, headless and sped up: resident memory and frame times per game minute.
+# SOAK_ARGS="--minutes 10 --seed 3" for a shorter or another run.
+soak: build-release
+	@build/release/bin/soak_arena $(SOAK_ARGS)
 
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

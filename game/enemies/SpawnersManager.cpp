@@ -39,11 +39,17 @@ bool SpawnersManager::MakeRoomFor(const eng::ObjectTemplate& kind, const eng::Ve
     const uint64_t frame = eng::Time::frameCount();
     if (refused_ && refusedFrame_ == frame && strength <= refusedMaxHP_) return false;
     const float far2 = ReplaceDistance * ReplaceDistance;
+    const float straggler2 = 4 * far2;  // twice as far
     // Oldest first: the registry lists the living in order of creation.
     for (EnemyController* e : live) {
         const eng::Vec3 q = e->transform().position();
         const float dx = q.x - player.x, dz = q.z - player.z;
-        if (!(dx * dx + dz * dz > far2) || MaxHPOf(e->object()) > strength) continue;
+        const float d2 = dx * dx + dz * dz;
+        if (!(d2 > far2)) continue;
+        const float hp = MaxHPOf(e->object());
+        // A weaker one gives way to a stronger kind; one of the same strength only when it straggles
+        // far behind (an even swap nearby would churn the horde for nothing).
+        if (!(hp < strength || (d2 > straggler2 && hp <= strength))) continue;
         e->Retire();  // leaves the registry at once, so the count below is the new one
         ++replaced_;
         return live.size() < static_cast<size_t>(MaxLiveEnemies);

@@ -7,11 +7,12 @@
 // The manager also holds the run's live-enemy budget, which every spawner under it (or, for spawners
 // outside any manager, the first manager found) asks before it creates an enemy. Below
 // MaxLiveEnemies living enemies a spawn goes ahead. At the budget a later wave replaces rather than
-// adds: the oldest living enemy farther than ReplaceDistance from the player (planar) whose MaxHP is no
-// more than the newcomer's leaves the run without a death (no drop, no kill) and the newcomer comes
-// in; when there is none, the spawn is refused. As the timetable moves on to stronger kinds, they take
-// the places of the weak ones far away, so the pressure keeps rising at a bounded cost per frame. A
-// negative MaxLiveEnemies sets no bound.
+// adds: the oldest living enemy farther than ReplaceDistance from the player (planar) that is weaker
+// than the newcomer (a smaller MaxHP), or of the same strength but straggling more than twice that
+// distance away, leaves the run without a death (no drop, no kill) and the newcomer comes in; when there
+// is none, the spawn is refused. As the timetable moves on to stronger kinds, they take the places of
+// the weak ones far away, so the pressure keeps rising, while even swaps, which would only churn the
+// horde, are left out. A negative MaxLiveEnemies sets no bound.
 #pragma once
 
 #include <cstdint>

@@ -93,23 +93,23 @@ struct LiveEnemyBudget : ::testing::Test {
     }
 };
 
-TEST_F(LiveEnemyBudget, AtTheBudgetTheOldestFarEnemyNoStrongerThanTheNewcomerMakesRoom) {
+TEST_F(LiveEnemyBudget, AtTheBudgetTheOldestFarWeakerEnemyOrAStragglerMakesRoom) {
     const auto weak = Kind(10), strong = Kind(100);
     EnemyController& farStrong = Live(strong, {40, 0, 4});  // oldest, but stronger than a weak newcomer
     EnemyController& nearWeak = Live(weak, {5, 0, 4});      // near the player: never replaced
-    EnemyController& farWeak = Live(weak, {3, 0, -20});
+    EnemyController& farWeak = Live(weak, {3, 0, -11});     // 15 away: far, not straggling
     scene.Step();
     ASSERT_EQ(EnemyController::AliveEnemies, 3);
 
-    EXPECT_TRUE(waves->MakeRoomFor(*weak, player->transform().position()));
+    EXPECT_FALSE(waves->MakeRoomFor(*weak, player->transform().position())) << "no even swap nearby";
+    EXPECT_TRUE(waves->MakeRoomFor(*Kind(20), player->transform().position()));
     EXPECT_EQ(EnemyController::enemies, (std::vector<EnemyController*>{&farStrong, &nearWeak}));
     EXPECT_EQ(EnemyController::AliveEnemies, 2) << "the replaced enemy no longer counts";
     EXPECT_TRUE(farWeak.isBeingDestroyed());
     EXPECT_EQ(waves->replacedCount(), 1);
 
     Live(weak, {3, 0, 30});
-    // Full again: a weak newcomer finds nothing far and no stronger to replace; a strong one replaces the
-    // oldest far enemy of at most its strength.
+    // Full again: a weaker newcomer finds nothing; one as strong as the straggler 37 away replaces it.
     EXPECT_FALSE(waves->MakeRoomFor(*Kind(1), player->transform().position()));
     EXPECT_TRUE(waves->MakeRoomFor(*strong, player->transform().position()));
     EXPECT_TRUE(farStrong.isBeingDestroyed());
