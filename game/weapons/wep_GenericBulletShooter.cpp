@@ -12,6 +12,7 @@
 
 namespace {
 constexpr float kPi = 3.1415927f;
+constexpr int kMaxShotsPerFrame = 64;  // a burst's shots in one frame at most, whatever the interval
 }  // namespace
 
 void wep_GenericBulletShooter::Describe(eng::TypeInfo<wep_GenericBulletShooter>& t) {
@@ -119,7 +120,7 @@ void wep_GenericBulletShooter::ShooterThink() {
     if (!isSalvo) {
         // Every shot whose time came within this frame leaves now: a frame longer than the interval
         // does not stretch the burst.
-        while (_itv < 0 && _firingProj > 0) {
+        for (int n = 0; _itv < 0 && _firingProj > 0 && n < kMaxShotsPerFrame; ++n) {
             _itv += Interval;
             --_firingProj;
             FireProjectile(aim);
