@@ -37,6 +37,7 @@
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/SpawnersManager.h"
+#include "game/leveling/GemXP_Manager.h"
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
@@ -186,9 +187,10 @@ int main(int argc, char** argv) {
                 std::printf(
                     "soak minute=%d rss_mb=%.1f frame_ms_p50=%.2f frame_ms_p99=%.2f frame_ms_max=%.1f "
                     "live=%zu "
-                    "kills=%lld replaced=%d\n",
+                    "kills=%lld replaced=%d drops=%zu\n",
                     minute, rss.back(), Quantile(minuteMs, 0.5), Quantile(minuteMs, 0.99), minuteWorst,
-                    EnemyController::enemies.size(), kills, waves != nullptr ? waves->replacedCount() : 0);
+                    EnemyController::enemies.size(), kills, waves != nullptr ? waves->replacedCount() : 0,
+                    GemXP_Manager::gems.size());
                 std::fflush(stdout);
             }
 

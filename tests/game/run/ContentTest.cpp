@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ArenaPulse.h"
 #include "game/GameTypes.h"
+#include "game/effects/LevelQualitySettings.h"
 #include "game/enemies/BaseSpawner.h"
 #include "game/enemies/RandomSpawner.h"
 #include "game/enemies/SpawnersManager.h"
@@ -144,6 +145,9 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
     EXPECT_GE(perSecond(600), 30.0f);
     // ... bounded by the live-enemy budget, replacing only enemies out of the spawn ring's reach.
     EXPECT_EQ(waves->MaxLiveEnemies, 2500);
+    const auto* effects = engine().FindFirst<LevelQualitySettings>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->MaxGemsOnGround, 1500);
     EXPECT_GT(waves->ReplaceDistance, 10.0f);
 }
 
