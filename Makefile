@@ -1,7 +1,7 @@
 # The two commands a person needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz deps build-debug build-release build-fuzz format tidy clean
+.PHONY: run test bench fuzz soak deps build-debug build-release build-fuzz format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,12 @@ bench: build-release
 FUZZ_S ?= 60
 fuzz: build-fuzz
 	@scripts/run-fuzz $(FUZZ_S)
+
+# A 60-minute autopilot run, headless and sped up: resident memory and frame times per game minute.
+# SOAK_ARGS="--minutes 10 --seed 3" for a shorter or another run.
+soak: build-release
+	@cmake --build --preset release -j $(JOBS) --target soak_arena
+	@build/release/bin/soak_arena $(SOAK_ARGS)
 
 format:
 	@find engine game avatar runtime apps tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

@@ -1,5 +1,6 @@
 #include "game/ArenaAutopilot.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -34,9 +35,10 @@ constexpr float kConfirmWait = 1.0f;  // seconds on the selection screen before 
 constexpr float kSearchEvery = 0.5f;  // how often the selection screen is looked for
 constexpr size_t kMaxEnemies = 1024;  // enemies weighed per frame (the nearest come first in practice)
 constexpr int kDirections = 16;
-constexpr float kArenaRadius = 30;   // past this distance from the middle the bot walks back
-constexpr float kLookAhead = 3;      // how far ahead rocks are seen, metres
-constexpr float kStuckCheck = 0.5f;  // game seconds between checks that the walk gets anywhere
+constexpr float kArenaRadius = 30;            // past this distance from the middle the bot walks back
+constexpr float kLookAhead = 3;               // how far ahead rocks are seen, metres
+constexpr float kStuckCheck = 0.5f;           // game seconds between checks that the walk gets anywhere
+constexpr float kReferenceFrame = 1.0f / 60;  // the frame the steering's smoothing is stated for
 
 struct Bot {
     Handle<LevelManager> run;  // the run the state below belongs to
@@ -243,8 +245,11 @@ Vec2 SteerDirection(Bot& b, const PlayerController& player, LayerMask obstacles)
             bestDir = d;
         }
     }
-    // Turn toward the choice over a few frames, like a thumb sliding on the glass.
-    Vec2 dir = b.lastDir * 0.7f + bestDir * 0.3f;
+    // Turn toward the choice over about a tenth of a second, like a thumb sliding on the glass: 30 %
+    // of the way per sixtieth of a second, whatever the frame length.
+    const float frame = Time::unscaledDeltaTime() > 0 ? Time::unscaledDeltaTime() : kReferenceFrame;
+    const float keep = std::pow(0.7f, std::min(frame, 0.25f) / kReferenceFrame);
+    Vec2 dir = b.lastDir * keep + bestDir * (1.0f - keep);
     const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     dir = len > 1e-3f ? dir * (1.0f / len) : bestDir;
     b.lastDir = dir;

@@ -15,7 +15,10 @@ using namespace eng;
 
 namespace {
 constexpr float kFlashTime = 0.3f;
-}
+constexpr float kMinPeriod = 0.05f;
+constexpr float kBeatTolerance = 1e-6f;  // a countdown that sums frame times to the period exactly
+constexpr int kMaxBeatsPerFrame = 8;
+}  // namespace
 
 void ArenaPulse::Describe(TypeInfo<ArenaPulse>& t) {
     t.Field("period", &ArenaPulse::period);
@@ -27,16 +30,23 @@ void ArenaPulse::Describe(TypeInfo<ArenaPulse>& t) {
 void ArenaPulse::OnFirstFrame() {
     carrier_ = object().GetComponentInParent<PlayerController>();
     if (Transform* r = ring.get()) r->object().SetActive(false);
-    StartSequence(Beat());
+    untilBeat_ = Period();
 }
 
-Sequence ArenaPulse::Beat() {
-    for (;;) {
-        co_await Wait::Seconds(std::max(period, 0.05f));
+float ArenaPulse::Period() const {
+    return std::max(period, kMinPeriod);
+}
+
+void ArenaPulse::Beat() {
+    untilBeat_ -= Time::deltaTime();
+    // A frame longer than the period brings every pulse that came due in it.
+    for (int n = 0; untilBeat_ <= kBeatTolerance && n < kMaxBeatsPerFrame; ++n) {
+        untilBeat_ += Period();
         const PlayerController* c = carrier_.get();
         if (c != nullptr && !c->IsAlive()) continue;
         Strike();
     }
+    if (untilBeat_ <= kBeatTolerance) untilBeat_ = Period();
 }
 
 void ArenaPulse::Strike() {
@@ -58,6 +68,7 @@ void ArenaPulse::Strike() {
 }
 
 void ArenaPulse::OnUpdate() {
+    Beat();
     if (flash_ <= 0) return;
     flash_ -= Time::deltaTime();
     Transform* r = ring.get();

@@ -1,22 +1,21 @@
 // The arena's pulse weapon: it hurts every living enemy within `radius` of its carrier every
-// `period` seconds of game time and flashes a ring on the ground. It does nothing while its carrier
-// is dead. The pulse, nova and storm items of the catalogue carry it.
+// `period` seconds of game time (at least 0.05 s; the countdown carries its overshoot over, so the beat
+// keeps its rate at any frame length) and flashes a ring on the ground. It does nothing while its
+// carrier is dead. The pulse, nova and storm items of the catalogue carry it.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Sequence.h"
+#include "game/player/PlayerController.h"
+#include "game/run/HealthController.h"
 
 namespace eng {
 class Transform;
 template <class T>
 class TypeInfo;
 }  // namespace eng
-
-class HealthController;
-class PlayerController;
 
 namespace arena {
 
@@ -38,12 +37,14 @@ protected:
     void OnUpdate() override;
 
 private:
-    eng::Sequence Beat();
+    float Period() const;
+    void Beat();
     void Strike();
 
     eng::Handle<PlayerController> carrier_;
     std::vector<eng::Handle<HealthController>> struck_;  // reused between pulses
     float flash_ = 0;
+    float untilBeat_ = 0;  // game seconds to the next pulse
 };
 
 }  // namespace arena

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "runtime/CanvasDrawer.h"
 #include "runtime/Font.h"
 #include "runtime/GpuCache.h"
@@ -59,6 +60,26 @@ void MaterialInputs(const eng::Material* m, GpuCache& cache, MeshDrawOptions& o,
     inst.emission[1] = emission.g;
     inst.emission[2] = emission.b;
     inst.emission[3] = 0;
+}
+
+// The frame-time readout, in canvas units: text size, left edge, top edge from the top of the screen
+// (below the HUD's top-left panel, which ends 170 units down), inner margin; the smallest scale.
+constexpr float kStatsTextSize = 16;
+constexpr float kStatsLeft = 24;
+constexpr float kStatsTop = 184;
+constexpr float kStatsPad = 8;
+constexpr float kMinStatsScale = 0.6f;
+
+// The scale of the first canvas that scales with the screen; 1 without one. Never below kMinStatsScale,
+// so the readout stays legible in a small window.
+float StatsScale(const eng::Engine& engine) {
+    float scale = 1;
+    for (const eng::Canvas* c : engine.FindAll<eng::Canvas>()) {
+        if (c->scaleMode != eng::CanvasScaleMode::ScaleWithScreenSize) continue;
+        scale = c->scaleFactor();
+        break;
+    }
+    return std::max(scale, kMinStatsScale);
 }
 
 }  // namespace
@@ -196,15 +217,20 @@ struct SceneRenderer::Impl {
         });
     }
 
-    void DrawStats(const FrameStats& s, int width, int height) {
+    // The readout in the units of the screen's first scaled canvas (the HUD), so it grows and shrinks
+    // with the window as the HUD does, and below the HUD's top-left corner (the level bar across the
+    // top, the level label, coins and health bar under it), so it covers none of them.
+    void DrawStats(const FrameStats& s, int height, float scale) {
         const std::string text = eng::Format(
             "frame %.1f ms   simulation %.1f ms   render %.1f ms\ndraw calls %d   instances %d   objects %d",
             s.frameMs, s.simulationMs, s.renderMs, s.drawCalls, s.instances, s.objects);
-        const float size = 16.0f * std::max(1.0f, static_cast<float>(height) / 900.0f);
-        ui.Rect(8, static_cast<float>(height) - size * 3.2f, 8 + ui.font().MeasureWidth(text, size) + 16,
-                static_cast<float>(height) - 8, {0, 0, 0, 0.55f});
-        ui.Text(text, 16, static_cast<float>(height) - 8 - size * 1.1f, size, {0.85f, 1.0f, 0.85f, 1});
-        (void)width;
+        const float size = kStatsTextSize * scale;
+        const float left = kStatsLeft * scale;
+        const float top = static_cast<float>(height) - kStatsTop * scale;
+        const float pad = kStatsPad * scale;
+        ui.Rect(left, top - size * 2.7f, left + ui.font().MeasureWidth(text, size) + 2 * pad, top,
+                {0, 0, 0, 0.55f});
+        ui.Text(text, left + pad, top - size * 1.1f, size, {0.85f, 1.0f, 0.85f, 1});
     }
 };
 
@@ -271,7 +297,7 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
         uv[3] = lo.y;
         return m.cache.Texture(*sprite.texture());
     });
-    if (showStats) m.DrawStats(stats, width, height);
+    if (showStats) m.DrawStats(stats, height, StatsScale(engine));
     m.ui.Draw(framebuffer);
     stats.drawCalls += m.ui.drawCalls();
     m.cache.EndFrame();

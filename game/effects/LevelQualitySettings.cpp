@@ -5,11 +5,13 @@
 #include "game/effects/RagdollOnDeath.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
+#include "game/leveling/GemXP_Manager.h"
 
 void LevelQualitySettings::Describe(eng::TypeInfo<LevelQualitySettings>& t) {
     t.Field("RagdollsAtOnce", &LevelQualitySettings::RagdollsAtOnce);
     t.Field("DeadBodyLifetime", &LevelQualitySettings::DeadBodyLifetime);
     t.Field("BloodLifetime", &LevelQualitySettings::BloodLifetime);
+    t.Field("MaxGemsOnGround", &LevelQualitySettings::MaxGemsOnGround);
     t.Field("BodiesPool", &LevelQualitySettings::BodiesPool);
     t.Field("BloodPool", &LevelQualitySettings::BloodPool);
 }
@@ -28,6 +30,7 @@ void LevelQualitySettings::OnFirstFrame() {
     // enemies (which count themselves on their first frame) start.
     RagdollOnDeath::TotalPosibleRagdolls = RagdollsAtOnce;
     EnemyController::BodyLifetime = DeadBodyLifetime;
+    GemXP_Manager::maxGems = MaxGemsOnGround;
     EnemyController::AliveEnemies = 0;
     RagdollOnDeath::CurrentRagdolls = 0;
     CrystalXP::CrystallsAlive = 0;

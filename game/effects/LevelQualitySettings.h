@@ -1,7 +1,7 @@
-// The scene's effect budget: the pools that bound dead bodies and blood pools, their lifetimes and
-// the number of ragdolls allowed at once. On its first frame it hands these values to the enemy and
-// ragdoll statics and clears the run's live counters, which outlive a scene reload. It starts before
-// the enemies, which count themselves on their first frame.
+// The scene's effect budget: the pools that bound dead bodies and blood pools, their lifetimes, the
+// number of ragdolls allowed at once and the drops (gems, coins) left on the ground at most. On its
+// first frame it hands these values to the enemy, ragdoll and gem statics and clears the run's live counters,
+// which outlive a scene reload. It starts before the enemies, which count themselves on their first frame.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -20,6 +20,7 @@ public:
     int RagdollsAtOnce = 10;
     float DeadBodyLifetime = 4;
     float BloodLifetime = 120;
+    int MaxGemsOnGround = 1500;  // negative: no bound
     eng::Handle<ObjectLimitPool> BodiesPool;
     eng::Handle<ObjectLimitPool> BloodPool;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
+#include "game/enemies/SpawnersManager.h"
 #include "game/player/PlayerController.h"
 
 void BaseSpawner::Describe(eng::TypeInfo<BaseSpawner>& t) {
@@ -17,11 +18,29 @@ void BaseSpawner::Describe(eng::TypeInfo<BaseSpawner>& t) {
 
 void BaseSpawner::OnFirstFrame() {
     FindPlayer();
+    budget_ = GetComponentInParent<SpawnersManager>();
+    if (!budget_) budget_ = eng::Engine::Current().FindFirst<SpawnersManager>(true);
 }
 
 void BaseSpawner::FindPlayer() {
     PlayerController* p = eng::Engine::Current().FindFirst<PlayerController>();
     Plr = p != nullptr ? &p->object() : nullptr;
+}
+
+int BaseSpawner::DueBatches(float& countdown, float interval, float dt) {
+    countdown -= dt;
+    if (!(countdown < 0)) return 0;
+    if (!(interval > 0)) {
+        countdown = interval;
+        return 1;
+    }
+    int due = 0;
+    while (countdown < 0 && due < kMaxBatchesPerFrame) {
+        countdown += interval;
+        ++due;
+    }
+    if (countdown < 0) countdown = interval;
+    return due;
 }
 
 eng::Vec3 BaseSpawner::Project(const eng::Vec3& v) const {
@@ -52,6 +71,9 @@ eng::SceneObject* BaseSpawner::SpawnEnemy(const eng::TemplateRef& prefab, const 
                                           const eng::Quat& Rot) {
     const eng::SceneObject* player = Plr.get();
     if (player == nullptr || !prefab) return nullptr;
+    if (SpawnersManager* budget = budget_.get();
+        budget != nullptr && !budget->MakeRoomFor(*prefab, player->transform().position()))
+        return nullptr;
     const eng::Vec3 c = Project(player->transform().position());
     // The spot is found before the enemy exists, so that the cast never meets the new enemy itself.
     const eng::Vec3 from = c + Pos + eng::Vec3{0, kRayHeight, 0};

@@ -6,6 +6,10 @@
 // enemy stands at the hit point plus StartPos, or, without ground, at the spot plus StartPos. The
 // player is looked up once, on the first frame; while it is absent (never found, or destroyed since)
 // nothing is created. Spawners keep no reference to what they create.
+//
+// Before each enemy the spawner asks the run's live-enemy budget (SpawnersManager::MakeRoomFor of the
+// manager above it, else of the first manager in the scene, looked up on the first frame); a refused
+// spawn creates nothing and returns null. Without a manager there is no bound.
 #pragma once
 
 #include <vector>
@@ -17,6 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
+#include "game/enemies/SpawnersManager.h"
 
 namespace eng {
 template <class T>
@@ -40,8 +45,15 @@ public:
     // Plr = the object of the first PlayerController among the loaded scene objects (or none).
     void FindPlayer();
     // Creates one enemy from `prefab` at `Pos` from the player's flattened position, turned to `Rot`.
-    // Null, creating nothing, without a player or a template.
+    // Null, creating nothing, without a player or a template, or when the live-enemy budget is full.
     eng::SceneObject* SpawnEnemy(const eng::TemplateRef& prefab, const eng::Vec3& Pos, const eng::Quat& Rot);
+
+    // Runs a wave countdown on by `dt` and says how many batches came due in that time. A positive
+    // interval carries the overshoot over, so batches keep their rate at any frame length (several in
+    // one long frame, at most kMaxBatchesPerFrame; the rest is dropped); an interval of 0 or less makes
+    // one batch every frame.
+    static constexpr int kMaxBatchesPerFrame = 8;
+    static int DueBatches(float& countdown, float interval, float dt);
 
     // v without its component along BaseUp (v itself when BaseUp is zero).
     eng::Vec3 Project(const eng::Vec3& v) const;
@@ -57,5 +69,6 @@ protected:
     const eng::TemplateRef* PickPrefab();
 
 private:
+    eng::Handle<SpawnersManager> budget_;
     bool reportedEmpty_ = false;
 };

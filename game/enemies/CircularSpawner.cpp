@@ -27,13 +27,13 @@ int CircularSpawner::RingCount(float R) const {
 }
 
 void CircularSpawner::OnUpdate() {
-    _intrvl -= eng::Time::deltaTime();
-    if (!(_intrvl < 0)) return;
-    _intrvl = interval;
-    if (!Plr) return;  // no one to surround: as if idle
-    if (SpawnLimit != -1 && spawned >= SpawnLimit) return;
-    ++spawned;
-    SpawnRing();
+    const int rings = DueBatches(_intrvl, interval, eng::Time::deltaTime());
+    if (rings == 0 || !Plr) return;  // no one to surround: as if idle
+    for (int r = 0; r < rings; ++r) {
+        if (SpawnLimit != -1 && spawned >= SpawnLimit) return;
+        ++spawned;
+        SpawnRing();
+    }
 }
 
 void CircularSpawner::SpawnRing() {

@@ -3,10 +3,11 @@
 // (rounded down), spaced evenly about BaseUp starting one step around from the world's forward
 // direction flattened onto the spawn plane, each facing the ring's centre.
 //
-// The countdown starts at 0, so the first ring comes in the first active frame; the overshoot of a
-// countdown is dropped. SpawnLimit counts rings (-1: no limit), empty rings included; once reached,
-// and while the player is absent, the countdown keeps running and nothing spawns. Deactivating the
-// object pauses the countdown and keeps the count.
+// The countdown starts at 0, so the first ring comes in the first active frame; the countdown carries
+// its overshoot over (BaseSpawner::DueBatches), so a long frame can bring more than one ring.
+// SpawnLimit counts rings (-1: no limit), empty rings included; once reached, and while the player is
+// absent, the countdown keeps running and nothing spawns. Deactivating the object pauses the countdown
+// and keeps the count.
 #pragma once
 
 #include "engine/core/Vec2.h"

@@ -45,6 +45,7 @@ void EnemyController::Describe(eng::TypeInfo<EnemyController>& t) {
 
 void EnemyController::OnCreate() {
     dead_ = false;  // a copy of a corpse is a new, living enemy
+    counted_ = false;
     enemies.push_back(this);
 }
 
@@ -53,10 +54,22 @@ void EnemyController::OnFirstFrame() {
     if (eng::Animator* a = animator.get()) a->SetTrigger("Walk");
     if (!RDV) RDV = GetComponentInChildren<eng::Dismemberment>();
     if (eng::Dismemberment* d = RDV.get()) d->OnCutCompleted.Add(this, &EnemyController::DismemberCompleted);
-    ++AliveEnemies;
+    if (!dead_) {
+        ++AliveEnemies;
+        counted_ = true;
+    }
 }
 
-void EnemyController::OnUpdate() {
+void EnemyController::Retire() {
+    if (dead_) return;
+    dead_ = true;
+    if (counted_) --AliveEnemies;
+    counted_ = false;
+    Unlist();
+    eng::Engine::Current().Destroy(object());
+}
+
+void EnemyController::OnPhysicsStep() {
     if (dead_) return;
     if (const HealthController* hc = healthController.get(); hc && !hc->IsLIfe()) return;
     const LevelManager* run = LevelManager::Instance.get();
@@ -65,7 +78,7 @@ void EnemyController::OnUpdate() {
     if (player == nullptr || !player->IsAlive()) return;
 
     const eng::Vec3 target = player->transform().position();
-    const float dt = eng::Time::deltaTime();
+    const float dt = eng::Time::deltaTime();  // the step's length
     eng::RigidBody* body = rigidbody.get();
     if (AlternativeMovement)
         MoveAlternative(body, target, dt);
@@ -108,7 +121,8 @@ void EnemyController::OnDamage() {
 void EnemyController::Death() {
     if (dead_) return;
     dead_ = true;
-    --AliveEnemies;
+    if (counted_) --AliveEnemies;
+    counted_ = false;
 
     if (eng::Animator* a = animator.get()) {
         if (animatorData) a->SetInteger("DeathNumber", animatorData->RandomDeathNumber());
@@ -129,12 +143,14 @@ void EnemyController::Death() {
     if (run != nullptr && !awards.empty()) run->CreateLootBox(awards, transform().position());
 
     if (run != nullptr && run->playerData) {
-        const int kills = run->playerData->AddKill();
+        run->playerData->AddKill();
+        // The HUD counts this run's kills; the record keeps the lifetime total.
+        const long long kills = run->playerData->RunKills();
         if (UI_MainManager* hud = UI_MainManager::Instance.get()) {
             if (eng::Text* label = hud->enemyCounterText.get()) {
-                char text[16];
-                const int n = std::snprintf(text, sizeof text, "%d", kills);
-                label->text.assign(text, static_cast<size_t>(n));
+                char text[24];
+                const int n = std::snprintf(text, sizeof text, "%lld", kills);
+                if (n > 0) label->text.assign(text, static_cast<size_t>(n));
             }
         }
     }

@@ -1,14 +1,15 @@
 // The character component of every enemy: a Character_Base beside the enemy's HealthController on a
-// physics-driven body. Each frame, while it and the player live, it turns toward the player and pushes
-// its body forward; it plays hurt and death animations; at death it becomes an inert corpse (kinematic,
-// harmless, colliderless, on the corpse layer), drops a crystal and coins, asks the run manager for a
-// loot chest when it carries awards, counts the kill, hands the corpse to the body budget and lets its
+// physics-driven body. Each physics step, while it and the player live, it turns toward the player and
+// pushes its body forward (a force of `speed` times the step, so the push per second of game time does
+// not depend on the frame rate); it plays hurt and death animations; at death it becomes an inert corpse
+// (kinematic, harmless, colliderless, on the corpse layer), drops a crystal and coins, asks the run manager
+// for a loot chest when it carries awards, counts the kill, hands the corpse to the body budget and lets its
 // dismemberment component cut limbs off at random.
 //
 // The static registry `enemies` lists every living enemy in order of creation; the player's melee
 // strike, the weapons' target finder and area damage walk it. Parts that may be missing (animator,
 // animation data, run manager, HUD, body budget, dismemberment, a drop template) are skipped one by one:
-// a death always runs to its end. The per-frame step allocates nothing.
+// a death always runs to its end. The per-step push allocates nothing.
 #pragma once
 
 #include <functional>
@@ -80,12 +81,17 @@ public:
 
     bool isDead() const { return dead_; }
 
+    // Leaves the run without a death, to make room under the live-enemy budget: unlisted and no longer
+    // counted at once, no drop, no kill, no corpse; the object goes at the end of the frame. Does
+    // nothing for the dead.
+    void Retire();
+
     static void Describe(eng::TypeInfo<EnemyController>& t);
 
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnUpdate() override;
+    void OnPhysicsStep() override;
     void OnDestroyed() override;
     void Unlist();
 
@@ -97,4 +103,5 @@ private:
     void MoveAlternative(eng::RigidBody* body, const eng::Vec3& target, float dt);
 
     bool dead_ = false;
+    bool counted_ = false;  // in AliveEnemies
 };

@@ -14,10 +14,12 @@ void RandomSpawner::Describe(eng::TypeInfo<RandomSpawner>& t) {
 }
 
 void RandomSpawner::OnUpdate() {
-    _intrvl -= eng::Time::deltaTime();
-    if (!(_intrvl < 0)) return;
-    _intrvl = interval;
-    if (!Plr) return;  // no one to spawn around: as if idle
+    const int batches = DueBatches(_intrvl, interval, eng::Time::deltaTime());
+    if (batches == 0 || !Plr) return;  // no one to spawn around: as if idle
+    for (int b = 0; b < batches; ++b) SpawnBatch();
+}
+
+void RandomSpawner::SpawnBatch() {
     for (int i = 0; i < CountPerSpawn; ++i) {
         if (SpawnLimit != -1 && spawned >= SpawnLimit) continue;
         ++spawned;

@@ -34,14 +34,20 @@ void CrystalXP::OnFirstFrame() {
     counted_ = true;
 }
 
-void CrystalXP::OnUpdate() {
+void CrystalXP::OnPhysicsStep() {
+    // Once per step, so the hold does not grow with the frame rate.
     if (eng::RigidBody* body = rb.get()) body->AddForce(kHoldDown, eng::ForceMode::Force);
+}
+
+void CrystalXP::OnUpdate() {
     const eng::Transform* to = target.get();
     if (to == nullptr || collected_) return;
     const float dt = eng::Time::deltaTime();
+    // The distance a steady acceleration covers in dt, so the flight takes as long at any frame rate.
+    const float travel = currentSpeed * dt + 0.5f * acceleration * dt * dt;
     currentSpeed += acceleration * dt;
     const eng::Vec3 goal = to->position();
-    const eng::Vec3 at = eng::Vec3::MoveTowards(transform().position(), goal, currentSpeed * dt);
+    const eng::Vec3 at = eng::Vec3::MoveTowards(transform().position(), goal, travel);
     transform().setPosition(at);
     if ((goal - at).sqrMagnitude() < kArrivalSqr) {
         collected_ = true;

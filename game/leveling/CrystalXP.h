@@ -1,5 +1,6 @@
-// A homing experience crystal: held down on the ground until the player touches its trigger, then
-// flies at the player with a speed that keeps rising and is collected within one unit.
+// A homing experience crystal: held down on the ground (a steady force, every physics step) until the
+// player touches its trigger, then flies at the player with a speed that keeps rising (a steady
+// acceleration, integrated exactly per frame) and is collected within one unit.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -32,6 +33,7 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnUpdate() override;
+    void OnPhysicsStep() override;
     void OnTriggerEnter(eng::Collider& other) override;
     void OnDestroyed() override;
 

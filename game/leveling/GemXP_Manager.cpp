@@ -33,6 +33,11 @@ void GemXP_Manager::AddGem(GemXP& gem) {
     }
     const int index = eng::Random::Range(0, static_cast<int>(rotation_datas.size()));
     gems.emplace_back(&gem, index);
+    if (maxGems < 0 || gems.size() <= static_cast<size_t>(maxGems)) return;
+    // Over the bound: the oldest drop goes, out of the registry at once (its removal is deferred).
+    GemXP* oldest = gems.front().gemXP;
+    gems.erase(gems.begin());
+    eng::Destroy(oldest->object());
 }
 
 void GemXP_Manager::RemoveGem(GemXP& gem) {

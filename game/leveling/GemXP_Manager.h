@@ -2,6 +2,8 @@
 // RotateGems every 0.05 s to spin every gem from a few shared rotations and end their spawn
 // animations, and CheckGemsColliders every 0.5 s to switch on only the pickup triggers of the gems
 // near the player. The registry holds references only; gems unregister when they are destroyed.
+// The drops left on the ground are bounded: past maxGems registered gems (the effect budget sets it;
+// negative: no bound) the oldest one vanishes, uncollected, so a long run's floor does not fill up.
 #pragma once
 
 #include <vector>
@@ -37,6 +39,7 @@ public:
     static inline std::vector<GemXP_Data> gems;
     static inline float spawn_animatin_time = 2;
     static inline int max_quaternions = 5;
+    static inline int maxGems = -1;
     static inline std::vector<RotationY_Data> rotation_datas;  // created once, with the first gem
 
     static void AddGem(GemXP& gem);

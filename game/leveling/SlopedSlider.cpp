@@ -32,6 +32,13 @@ void SlopedSlider::OnUpdate() {
     if (eng::Image* img = fillImage.get()) img->setFillAmount(currentValue);
 }
 
+void SlopedSlider::Show(float v) {
+    destoValue = v;
+    if (locked) return;
+    currentValue = v;
+    if (eng::Image* img = fillImage.get()) img->setFillAmount(v);
+}
+
 void SlopedSlider::SetMax() {
     StopSequence(fill_.sequence);  // a second level-up restarts the fill rather than running two
     if (!object().activeInHierarchy()) {

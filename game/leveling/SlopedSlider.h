@@ -3,6 +3,7 @@
 // SetMax() fills the bar to the top and restarts it from empty (the level-up animation); while that
 // runs the bar ignores its target. Hiding the bar during the fill ends the fill where it would have
 // ended (empty, following again); a bar without an image or with no speed skips straight there.
+// Show() puts the bar at a value at once, without the glide (the health bar at the player's death).
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -26,6 +27,8 @@ public:
     void setValue(float v) { destoValue = v; }
 
     void SetMax();
+    // Target and shown value both `v`, the fill written now; ignored while the level-up fill runs.
+    void Show(float v);
 
     static void Describe(eng::TypeInfo<SlopedSlider>& t);
 

@@ -15,7 +15,7 @@ void UI_InfoPanel::UpdateCoinsUI() {
     eng::Text* label = coinsTMP.get();
     const LevelManager* run = LevelManager::Instance.get();
     if (label == nullptr || run == nullptr || !run->playerData) return;
-    const int coins = run->playerData->coins;
+    const long long coins = run->playerData->RunCoins();  // this run's, not the record's total
     if (hasWrittenCoins_ && coins == writtenCoins_) return;
     char text[16];
     const auto [end, error] = std::to_chars(text, text + sizeof text, coins);

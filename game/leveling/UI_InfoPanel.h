@@ -1,5 +1,5 @@
-// The HUD's coin label and the player's health bar. The coin label shows the player record's coin
-// total and is rewritten only when that total changed.
+// The HUD's coin label and the player's health bar. The coin label shows the coins of this run (the
+// record's RunCoins, not its lifetime total) and is rewritten only when that count changed.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -22,6 +22,6 @@ public:
     static void Describe(eng::TypeInfo<UI_InfoPanel>& t);
 
 private:
-    int writtenCoins_ = 0;
+    long long writtenCoins_ = 0;
     bool hasWrittenCoins_ = false;
 };

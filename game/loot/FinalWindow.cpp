@@ -55,8 +55,9 @@ eng::Sequence FinalWindow::Summary() {
         button->onClick.Add(&FinalWindow::Restart);
     }
     if (const LevelManager* run = LevelManager::Instance.get(); run != nullptr && run->playerData) {
-        needMoneyCount = static_cast<float>(run->playerData->coins);
-        needcounterCount = static_cast<float>(run->playerData->enemiesKilled);
+        // What this run earned: the record's lifetime totals are not the run's summary.
+        needMoneyCount = static_cast<float>(run->playerData->RunCoins());
+        needcounterCount = static_cast<float>(run->playerData->RunKills());
     }
 
     co_await eng::Wait::Seconds(1.0f);

@@ -2,10 +2,10 @@
 // object when the run ends.
 //
 // On its first frame the window wires its restart button (every earlier listener removed, designer
-// calls included; one listener that reloads the active scene by name), reads the player record's coin
-// total and kill count once, holds one second of scaled time, then counts both labels up from 0 over
-// one second of scaled time, truncating, so they end exactly at the totals. At time scale 0 the hold
-// and the count-up stand still. A missing button or label is skipped.
+// calls included; one listener that reloads the active scene by name), reads this run's coins and
+// kills from the player record (RunCoins, RunKills: not the lifetime totals) once, holds one second of scaled
+// time, then counts both labels up from 0 over one second of scaled time, truncating, so they end exactly at
+// the totals. At time scale 0 the hold and the count-up stand still. A missing button or label is skipped.
 #pragma once
 
 #include "engine/core/Handle.h"

@@ -61,14 +61,14 @@ void PlayerController::OnFirstFrame() {
     WriteHealthBar();
 }
 
-void PlayerController::OnUpdate() {
+void PlayerController::OnPhysicsStep() {
     if (moveForward) MakeStep();
 }
 
 void PlayerController::MakeStep() {
     if (!IsAlive()) return;
     eng::Transform& t = transform();
-    const float dt = eng::Time::deltaTime();
+    const float dt = eng::Time::deltaTime();  // the step's length
     if (physicMovement) {
         eng::Vec3 f = t.forward();
         f.y = 0;
@@ -130,7 +130,11 @@ bool PlayerController::WriteHealthBar() const {
     SlopedSlider* bar = panel->ui_playerHP.get();
     if (bar == nullptr) return false;
     const HealthController* h = healthController.get();
-    bar->destoValue = h != nullptr ? h->GetHealthPercent() : 0.0f;
+    if (!IsAlive()) {
+        bar->Show(0);  // the bar is empty when the player dies, not gliding down to it afterwards
+        return true;
+    }
+    bar->destoValue = h != nullptr ? std::clamp(h->GetHealthPercent(), 0.0f, 1.0f) : 0.0f;
     return true;
 }
 

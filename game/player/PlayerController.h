@@ -3,14 +3,14 @@
 // the run over to the HUD. The run manager, the joystick and every weapon reach it through
 // LevelManager::Instance->player.
 //
-// Walking moves the transform along the ground it runs into (a 2-unit probe ahead against the run
-// manager's ground layers slides the step along the surface normal) or, with physicMovement, pushes
-// the rigid body. Contact damage lands once per contact start. Every attempted change of its health
-// raises the PlayerGetHit signal for a negative amount, before immunity is tested, so refused hits
-// are announced as well. At death: the death animation, a kinematic body, the follow camera switched
-// off, the HUD's PlayerDie 2 s later and the object gone 7 s later (scaled time). Parts that may be
-// missing (the HUD, its health bar, the follow camera, the signal hub) are skipped; the run-end is
-// always scheduled.
+// Walking, once per physics step (so the path does not depend on the frame rate), moves the transform
+// along the ground it runs into (a 2-unit probe ahead against the run manager's ground layers slides
+// the step along the surface normal) or, with physicMovement, pushes the rigid body. Contact damage lands
+// once per contact start. Every attempted change of its health raises the PlayerGetHit signal for a negative
+// amount, before immunity is tested, so refused hits are announced as well. At death: the death animation, a
+// kinematic body, the follow camera switched off, the HUD's PlayerDie 2 s later and the object gone 7 s later
+// (scaled time). Parts that may be missing (the HUD, its health bar, the follow camera, the signal hub) are
+// skipped; the run-end is always scheduled.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -78,10 +78,11 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnUpdate() override;
+    void OnPhysicsStep() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
 
-    // The HUD's health bar target, if the HUD and its bar exist. True when it was written.
+    // The HUD's health bar target (the health fraction, held in [0, 1]), if the HUD and its bar
+    // exist; once dead, the bar is shown empty at once. True when it was written.
     bool WriteHealthBar() const;
     // Switches the follow camera off and schedules the run-end and the object's removal.
     void HandOverDeath();

@@ -64,6 +64,7 @@ void PlayerController_Stickman::Death() {
     if (body != nullptr) body->SetTrigger("Death");
     if (chest != nullptr) chest->SetTrigger("Death");
     if (eng::RigidBody* rb = rigidbody.get()) rb->setKinematic(true);
+    WriteHealthBar();  // the killing hit reaches Death, not OnDamage: the bar empties here
     HandOverDeath();
 }
 

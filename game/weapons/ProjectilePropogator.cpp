@@ -8,7 +8,8 @@ void ProjectilePropogator::Describe(eng::TypeInfo<ProjectilePropogator>& t) {
     t.Field("Speed", &ProjectilePropogator::Speed);
 }
 
-void ProjectilePropogator::OnUpdate() {
+void ProjectilePropogator::OnPhysicsStep() {
+    // Inside a physics step deltaTime() is the step's length.
     eng::Transform& t = transform();
     t.setPosition(t.position() + t.forward() * (Speed * eng::Time::deltaTime()));
 }

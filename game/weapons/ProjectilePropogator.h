@@ -1,7 +1,9 @@
 // The straight mover of projectile templates: moves its object along its own forward direction at
-// Speed world units per second of game time, every frame. It only sets the position; the orientation
-// is the weapon's (or another modifier's) business. A projectile with a kinematic body is teleported by
-// these writes, so triggers see it at the pose of each physics step, not swept between them.
+// Speed world units per second of game time, once per physics step (by Speed times the step), so the
+// path a round covers between the poses triggers see is the same at any frame rate. It only sets the
+// position; the orientation is the weapon's (or another modifier's) business. A projectile with a
+// kinematic body is teleported by these writes, so triggers see it at the pose of each physics step,
+// not swept between them.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -21,5 +23,5 @@ public:
     static void Describe(eng::TypeInfo<ProjectilePropogator>& t);
 
 protected:
-    void OnUpdate() override;
+    void OnPhysicsStep() override;
 };

@@ -1,5 +1,6 @@
 #include "game/weapons/wep_GenericBulletShooter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr float kPi = 3.1415927f;
+constexpr int kMaxShotsPerFrame = 64;  // a burst's shots in one frame at most, whatever the interval
 }  // namespace
 
 void wep_GenericBulletShooter::Describe(eng::TypeInfo<wep_GenericBulletShooter>& t) {
@@ -57,7 +59,10 @@ void wep_GenericBulletShooter::Init() {
 
 void wep_GenericBulletShooter::Activate() {
     Activated = true;
-    _cd = Cooldown;
+    // The countdown ran past zero within this frame by up to one frame's time: that overshoot counts
+    // toward the next cooldown, so the firing rate does not drop with longer frames.
+    const float overshoot = std::clamp(_cd, -eng::Time::deltaTime(), 0.0f);
+    _cd = Cooldown + overshoot;
     _itv = 0;
     _firingProj = _projCount;
 }
@@ -100,7 +105,7 @@ void wep_GenericBulletShooter::ShooterThink() {
         if (ready && (ShootIfNoEnemy || Enemy) && !OwnerDead()) Activate();
         return;
     }
-    if (_firingProj <= 0) {
+    if (_firingProj <= 0) {  // a burst emptied from outside
         Activated = false;
         return;
     }
@@ -111,14 +116,21 @@ void wep_GenericBulletShooter::ShooterThink() {
     }
     _itv -= eng::Time::deltaTime();
     if (_itv >= 0) return;
-    _itv += Interval;
 
     if (!isSalvo) {
-        --_firingProj;
-        FireProjectile(aim);
-        CreateMuzzleEffect();
+        // Every shot whose time came within this frame leaves now: a frame longer than the interval
+        // does not stretch the burst.
+        for (int n = 0; _itv < 0 && _firingProj > 0 && n < kMaxShotsPerFrame; ++n) {
+            _itv += Interval;
+            --_firingProj;
+            FireProjectile(aim);
+            CreateMuzzleEffect();
+        }
+        // The last shot ends the burst: the next one may start as soon as the cooldown allows.
+        if (_firingProj <= 0) Activated = false;
         return;
     }
+    _itv += Interval;
     const eng::Vec3 up = transform().up();
     for (int i = 0; i < _firingProj; ++i) {
         if (i == 0) {
@@ -131,6 +143,7 @@ void wep_GenericBulletShooter::ShooterThink() {
     }
     CreateMuzzleEffect();
     _firingProj = 0;
+    Activated = false;
 }
 
 bool wep_GenericBulletShooter::CanFire() {

@@ -8,8 +8,10 @@
 //
 // Timing (game time; see wep_GenericWeapon.h for the shared conventions): the cooldown runs from the
 // start of a burst, in parallel with it; the first shot (or the whole salvo) leaves on the frame after
-// the burst starts; at most one single shot per frame, the in-burst countdown carrying its overshoot
-// over; the frame after the last shot ends the burst. A salvo fans out about the weapon's up axis as
+// the burst starts; every single shot whose time came within a frame leaves in that frame, the in-burst
+// countdown carrying its overshoot over; the last shot (or the salvo) ends the burst. The cooldown
+// takes over what the countdown ran past zero in the frame the burst started (at most that frame's
+// time), so the firing rate is the same at any frame rate. A salvo fans out about the weapon's up axis as
 // centre, -1 step, +1 step, -2 steps, +2 steps, ...
 //
 // Without a MuzzleObject or a ProjectilePrefab it fires nothing (one log line, the first time); a

@@ -1,4 +1,4 @@
-# The autopilot plays the real program headless on a fixed seed, twice, on one fresh data folder:
+# The autopilot plays the real program headless on fixed seeds, twice, on one fresh data folder:
 #  1. 240 game seconds: it kills, levels up at least three times through the level-up window and
 #     opens a chest;
 #  2. with the player made weak (1 hit point) for 240 s: it dies, the end-of-run window shows, the
@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY "${WORK}")
 set(data "${WORK}/data")
 
 function(play name)
-  execute_process(COMMAND "${PROGRAM}" --headless --autopilot --seed 1 --quiet --data-dir "${data}"
+  execute_process(COMMAND "${PROGRAM}" --headless --autopilot --seed ${seed} --quiet --data-dir "${data}"
                           --summary "${WORK}/${name}.json" ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message(STATUS "${name}: ${out}")
@@ -49,6 +49,10 @@ function(stored_record coins kills)
   set(${kills} "${k}" PARENT_SCOPE)
 endfunction()
 
+# The seed of each play. A seeded run is chaotic (the build's own rounding changes its course), and
+# the bot can keep even a one-hit-point player untouched for minutes on some seeds.
+set(seed 1)
+
 # --- 1: a long run --------------------------------------------------------------------------------
 play(long --duration 240)
 field(seconds "${long}" game_seconds)
@@ -78,6 +82,7 @@ expect("stored kills ${stored_kills}, the run made ${kills1}" stored_kills EQUAL
 expect("stored coins ${stored_coins}, the run earned ${coins1}" stored_coins EQUAL coins1)
 
 # --- 2: a weak player dies and the bot restarts -----------------------------------------------------
+set(seed 3)
 play(weak --duration 240 --player-health 1)
 field(deaths "${weak}" deaths)
 field(shown "${weak}" final_window_shown)

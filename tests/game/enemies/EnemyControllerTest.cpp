@@ -135,6 +135,10 @@ TEST_F(EnemyControllerTest, AKillLeavesAnInertCountedCorpse) {
     Build();
     auto& label = scene.Create("Kills").AddComponent<eng::Text>();
     hud->enemyCounterText = &label;
+    // Earlier runs' kills are in the record: the HUD counts this run's only.
+    run->playerData->enemiesKilled = 279;
+    run->playerData->SaveData();
+    run->playerData->LoadData(LevelManager::playerPrefsKey, nullptr);
     const int killsBefore = run->playerData->enemiesKilled;
     EnemyController& other = BodyEnemy({-3, 1, 0});
     EnemyController& e = BodyEnemy({3, 1, 0});
@@ -146,7 +150,7 @@ TEST_F(EnemyControllerTest, AKillLeavesAnInertCountedCorpse) {
     EXPECT_EQ(EnemyController::enemies, std::vector<EnemyController*>{&other});
     EXPECT_EQ(EnemyController::AliveEnemies, 1);
     EXPECT_EQ(run->playerData->enemiesKilled, killsBefore + 1);
-    EXPECT_EQ(label.text, std::to_string(killsBefore + 1));
+    EXPECT_EQ(label.text, "1");
     EXPECT_EQ(e.object().layer(), EnemyController::kCorpseLayer);
     EXPECT_TRUE(e.rigidbody->isKinematic());
     EXPECT_EQ(e.damage, 0);

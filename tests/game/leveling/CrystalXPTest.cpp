@@ -37,13 +37,17 @@ TEST_F(Homing, TheCrystalWaitsForThePlayerThenFliesInFasterAndIsCollectedOnce) {
 
     eng::ComponentEvents::TriggerEnter(c.object(), *player);
     ASSERT_EQ(c.target.get(), &player->transform());
+    // A steady acceleration of 100 from rest covers 50 t^2: 0.5, 2, 4.5, 8 units after 0.1 .. 0.4 s,
+    // at any frame length.
     run.scene->Step();
     EXPECT_FLOAT_EQ(c.currentSpeed, 10);
-    EXPECT_NEAR(c.transform().position().x, 9, 1e-4f);
+    EXPECT_NEAR(c.transform().position().x, 9.5f, 1e-4f);
     run.scene->Step();
-    EXPECT_NEAR(c.transform().position().x, 7, 1e-4f);
-    run.scene->Step();  // 3 more: at 4
-    run.scene->Step();  // 4 more: lands on the player, distance 0
+    EXPECT_NEAR(c.transform().position().x, 8, 1e-4f);
+    run.scene->Step(2);
+    EXPECT_NEAR(c.transform().position().x, 2, 1e-4f);
+    EXPECT_TRUE(alive) << "two units out is not arrived";
+    run.scene->Step();  // 4.5 more: lands on the player, distance 0
     EXPECT_FALSE(alive);
     EXPECT_EQ(CrystalXP::CrystallsAlive, 0);
     EXPECT_FLOAT_EQ(run.hud->currentExp, 4);

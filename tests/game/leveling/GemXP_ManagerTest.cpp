@@ -86,6 +86,22 @@ TEST_F(GemRegistry, RemovingAGemErasesOnlyTheEntriesOfItsObject) {
     EXPECT_EQ(GemXP_Manager::gems[0].gemXP, &b);
 }
 
+// Past the bound the oldest drop vanishes, uncollected: a long run's floor does not fill up.
+TEST_F(GemRegistry, PastTheBoundTheOldestGemGoesUncollected) {
+    GemXP_Manager::maxGems = 2;
+    GemXP& oldest = Gem();
+    GemXP& middle = Gem();
+    scene->Step();
+    const eng::Handle<eng::SceneObject> gone = &oldest.object();
+    GemXP& newest = Gem();
+    scene->Step();  // registered on its first frame
+    ASSERT_EQ(GemXP_Manager::gems.size(), 2u);
+    EXPECT_EQ(GemXP_Manager::gems[0].gemXP, &middle);
+    EXPECT_EQ(GemXP_Manager::gems[1].gemXP, &newest);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(GemXP::CrystallsAlive, 2);
+}
+
 TEST_F(GemRegistry, TicksSpinEveryGemWithItsSharedRotation) {
     GemXP& gem = Gem();
     scene->Step();

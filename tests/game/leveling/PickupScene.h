@@ -24,6 +24,7 @@ inline void ResetPickupStatics() {
     GemXP_Manager::rotation_datas.clear();
     GemXP_Manager::max_quaternions = 5;
     GemXP_Manager::spawn_animatin_time = 2;
+    GemXP_Manager::maxGems = -1;
     GemXP::CrystallsAlive = 0;
     CrystalXP::CrystallsAlive = 0;
     UI_MainManager::Instance = nullptr;

@@ -10,13 +10,17 @@ namespace {
 
 using loot_test::LootRun;
 
-// Coins go into the record at once and the HUD's coin label follows; the other kinds leave no trace.
+// Coins go into the record at once and the HUD's coin label follows with this run's coins (the
+// record's lifetime total of 100 stays out of it); the other kinds leave no trace.
 TEST_F(LootRun, CoinsCountAtOnceAndRelabelTheHud) {
+    run().playerData->coins = 100;
+    run().playerData->SaveData();
+    run().playerData->LoadData(LevelManager::playerPrefsKey, nullptr);
     const int before = coins();
     Coin coin;
     coin.Adding(player().object(), 25);
     EXPECT_EQ(coins(), before + 25);
-    EXPECT_EQ(hud().infoPanel->coinsTMP->text, std::to_string(before + 25));
+    EXPECT_EQ(hud().infoPanel->coinsTMP->text, "25");
     Diamond().Adding(player().object(), 5);
     PartMap().Adding(player().object(), 5);
     HealingAward().Adding(player().object(), 5);

@@ -55,6 +55,21 @@ TEST_F(EndOfRun, TheCountUpEndsExactlyOnTheTotals) {
     }
 }
 
+// Earlier runs left 283 kills and 9 coins in the record: the window sums up this run (4 kills, no
+// coins), not the lifetime totals.
+TEST_F(EndOfRun, TheWindowShowsThisRunsShareNotTheLifetimeTotals) {
+    PlayerData& record = *run().playerData;
+    record.coins = 9;
+    record.enemiesKilled = 283;
+    record.SaveData();
+    record.LoadData(LevelManager::playerPrefsKey, nullptr);  // a run starts on the stored record
+    Die(9, 283 + 4);
+    scene.StepSeconds(2.1f);
+    EXPECT_EQ(Money(), "0");
+    EXPECT_EQ(Kills(), "4");
+    EXPECT_EQ(record.enemiesKilled, 287) << "the record keeps the lifetime total";
+}
+
 TEST_F(EndOfRun, ThePausedRunHoldsTheSummary) {
     eng::Time::setTimeScale(0);
     Die(250, 37);

@@ -147,7 +147,9 @@ TEST_F(PlayerControllerTest, DeathHandsTheRunOverOnScaledTime) {
     p.healthController->ChangeHP(-200);
     EXPECT_TRUE(p.rigidbody->isKinematic());
     EXPECT_FALSE(camera->enabled());
-    EXPECT_FLOAT_EQ(healthBar->destoValue, -1);
+    // The bar is empty at once, not gliding down, and never below empty.
+    EXPECT_FLOAT_EQ(healthBar->destoValue, 0);
+    EXPECT_FLOAT_EQ(healthBar->currentValue, 0);
 
     // Walking and turning stop at death.
     const eng::Vec3 at = p.transform().position();

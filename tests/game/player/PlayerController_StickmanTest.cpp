@@ -96,7 +96,9 @@ TEST_F(StickmanTest, DeathHidesTheJoystickAndHoldingItNoLongerWalks) {
     EXPECT_EQ(body->GetInteger("DeathNumber"), 1);
     EXPECT_EQ(chest->GetInteger("DeathNumber"), 1);
     EXPECT_FALSE(camera->enabled());
-    EXPECT_FLOAT_EQ(healthBar->destoValue, 1);  // the stickman leaves the bar alone at death
+    // The killing hit reaches Death, not OnDamage: the bar is emptied there, at once.
+    EXPECT_FLOAT_EQ(healthBar->destoValue, 0);
+    EXPECT_FLOAT_EQ(healthBar->currentValue, 0);
 
     chest->ResetTrigger("Walk");
     p.moveForward = true;

@@ -64,6 +64,11 @@ TEST_F(Arena, TheBotFightsWavesAndLevelsUpThroughTheChoiceWindow) {
     EXPECT_GT(most, 10);
     EXPECT_GT(LevelManager::Instance->playerData->RunKills(), 10);
     EXPECT_GE(hud->currentLevel, 2);  // every level-up was chosen by a tap on a card
+    // The last one may have just opened: the bot takes it within a second.
+    for (int i = 0; i < 60 && eng::Time::timeScale() != 1; ++i) {
+        arena::PlayArena(scene->engine());
+        scene->Step();
+    }
     EXPECT_EQ(eng::Time::timeScale(), 1);
     const int held = 12 - loadout->WeaponsFreeSlots() - loadout->ArtifactsFreeSlots();
     EXPECT_GT(held, 1);

@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ArenaPulse.h"
 #include "game/GameTypes.h"
+#include "game/effects/LevelQualitySettings.h"
 #include "game/enemies/BaseSpawner.h"
 #include "game/enemies/RandomSpawner.h"
 #include "game/enemies/SpawnersManager.h"
@@ -148,6 +149,12 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
     };
     EXPECT_LE(perSecond(0), 1.5f);
     EXPECT_GE(perSecond(600), 30.0f);
+    // ... bounded by the live-enemy budget, replacing only enemies out of the spawn ring's reach.
+    EXPECT_EQ(waves->MaxLiveEnemies, 2500);
+    const auto* effects = engine().FindFirst<LevelQualitySettings>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->MaxGemsOnGround, 1500);
+    EXPECT_GT(waves->ReplaceDistance, 10.0f);
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more

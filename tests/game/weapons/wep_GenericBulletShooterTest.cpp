@@ -167,6 +167,22 @@ TEST(wep_GenericBulletShooter, ASalvoFansOutAboutTheUpAxisAndEveryShotIsArmed) {
     EXPECT_FLOAT_EQ(later.back()->GetComponent<GenericProjectile>()->ContactDamage, 11);
 }
 
+// Four seconds of bursts of three, a cooldown of 0.25 s and 0.04 s between shots: the cooldown takes
+// over what the countdown ran past zero, a frame brings every shot that came due in it and the last
+// shot ends the burst, so 10 and 144 frames a second fire as many rounds (16 bursts) as 60 do.
+TEST(wep_GenericBulletShooter, TheFiringRateDoesNotDependOnTheFrameRate) {
+    for (const float frame : {1.0f / 144.0f, 1.0f / 60.0f, 0.1f}) {
+        SCOPED_TRACE(frame);
+        ShooterScene s;
+        s.scene.setFrameTime(frame);
+        s.gun.Cooldown = 0.25f;
+        s.gun.Interval = 0.04f;
+        s.gun.StartProjectileCount = 3;
+        s.scene.StepSeconds(4);
+        EXPECT_NEAR(static_cast<float>(Shots(s.scene).size()), 48.0f, 3.0f);
+    }
+}
+
 TEST(wep_GenericBulletShooter, BrokenPartsFireNothingOrUnarmedShots) {
     {
         ShooterScene s(false);  // a template without a GenericProjectile is still fired
