@@ -108,6 +108,52 @@ TEST(CameraView, ProbesSkipIgnoredCollidersAndNeverReportBehindTheStart) {
     EXPECT_EQ(CameraViewController::GetRaycastDistance({0, 0, 1.45f}, Vec3::forward(), 20, 0.1f, {}), 0);
 }
 
+// The view is turned, then left alone: it waits out the timeout, then slides toward the target.
+TEST(CameraView, AutofollowWaitsOutTheTimeoutThenRecentresUntilInputReturns) {
+    CameraRig r;  // 0.02 s frames
+    CameraConfiguration mode;
+    mode.Autofollow = CameraConfiguration::AutofollowMode::ZeroRotation;
+    mode.AutofollowTimeout = 3;
+    mode.AutofollowLerp = 0.5f;
+    CameraAvatar a = r.Avatar("Hero", {{"Orbit", mode}});
+    r.Rig(*a.object);
+    r.scene.Step(2);  // no input from the start: already re-centring
+    EXPECT_LT(r.view->viewResetTimer, 0);
+    r.SetView(a, {40, 0});
+    r.scene.Step();  // the first input frame only stops the re-centring
+    EXPECT_NEAR(YawOf(a.avatar->LookRotation), 0, 1e-3);
+    r.scene.Step();
+    r.SetView(a, {});
+    r.scene.Step(140);  // 2.8 s without input: still waiting
+    EXPECT_NEAR(YawOf(a.avatar->LookRotation), 40, 1e-3);
+    r.scene.Step(20);
+    EXPECT_LT(r.view->viewResetTimer, 0);
+    EXPECT_LT(std::fabs(YawOf(a.avatar->LookRotation)), 1);
+
+    r.SetView(a, {0.2f, 0});  // input above the dead zone stops it and restarts the wait
+    r.scene.Step();
+    EXPECT_FLOAT_EQ(r.view->viewResetTimer, 3);
+    r.SetView(a, {0.05f, 0});  // inside the dead zone: counts as none
+    r.scene.Step();
+    EXPECT_NEAR(r.view->viewResetTimer, 2.98f, 1e-4);
+}
+
+TEST(CameraView, AvatarVelocityAutofollowTurnsTheViewTowardTheTravel) {
+    CameraRig r;
+    CameraConfiguration mode;
+    mode.Autofollow = CameraConfiguration::AutofollowMode::AvatarVelocity;
+    mode.AutofollowTimeout = 0.1f;
+    mode.AutofollowLerp = 0.5f;
+    CameraAvatar a = r.Avatar("Hero", {{"Orbit", mode}});
+    r.Rig(*a.object);
+    r.scene.Step();
+    for (int i = 0; i < 40; ++i) {
+        a.object->transform().setPosition(a.object->transform().position() + Vec3{0.2f, 0, 0});
+        r.scene.Step();
+    }
+    EXPECT_NEAR(YawOf(a.avatar->LookRotation), 90, 0.5f);
+}
+
 TEST(CameraView, FrameWorkWaitsForTheAvatarRootAndTheMode) {
     CameraRig r;
     CameraAvatar a = r.Avatar("Hero", {{"Orbit", {}}}, nullptr, false);
