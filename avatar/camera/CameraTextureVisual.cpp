@@ -35,8 +35,9 @@ bool PixelSide(float value, int& pixels) {
 
 void CameraTextureVisual::OnFirstFrame() {
     int width = 1, height = 1;
-    const bool fits = PixelSide(Resolution.x, width) & PixelSide(Resolution.y, height);
-    if (!fits)
+    const bool widthFits = PixelSide(Resolution.x, width);
+    const bool heightFits = PixelSide(Resolution.y, height);
+    if (!widthFits || !heightFits)
         eng::Log::Warning("CameraTextureVisual on '" + object().name() + "': resolution " +
                           std::to_string(Resolution.x) + " x " + std::to_string(Resolution.y) +
                           " is outside 1 to " + std::to_string(kMaxSide) + " pixels; using " +
