@@ -1,6 +1,14 @@
 #include "avatar/AvatarTypes.h"
 #include "avatar/objects/ObjectTypes.h"
 
+#include "avatar/camera/CameraCollisionController.h"
+#include "avatar/camera/CameraMovementController.h"
+#include "avatar/camera/CameraTextureVisual.h"
+#include "avatar/camera/CameraViewConfiguration.h"
+#include "avatar/camera/CameraViewController.h"
+#include "avatar/camera/ComponentBaseConfiguration.h"
+#include "avatar/camera/ComponentExampleConfiguration.h"
+#include "avatar/camera/ConfigurationEventController.h"
 #include "avatar/camera/PlayerCameraController.h"
 #include "avatar/input/AvatarOverallInput.h"
 #include "avatar/input/ConstraintRectUI.h"
@@ -54,5 +62,14 @@ void RegisterAvatarTypes() {
     r.Add<LayoutSwitchUI>();
     r.Add<ConstraintRectUI>();
     r.Add<MechanicalPromptsUI>();
+    // Camera: mode-switched configurations, the view camera and the rig.
+    r.Add<ComponentBaseConfiguration>();
+    r.Add<ComponentExampleConfiguration>();
+    r.Add<ConfigurationEventController>();
+    r.Add<CameraViewConfiguration>();
+    r.Add<CameraViewController>();
+    r.Add<CameraCollisionController>();
+    r.Add<CameraMovementController>();
+    r.Add<CameraTextureVisual>();
     r.Add<PlayerCameraController>();
 }
