@@ -1,4 +1,5 @@
-// The game's scenes, read from the content folder: the character selection and the arena run.
+// The game's scenes, read from the content folder: the character selection, the arena run and the
+// cart yard.
 // The scene files say everything the scenes hold; only the physics layer table is set here.
 #pragma once
 
@@ -16,7 +17,8 @@ inline constexpr const char* kSelectScene = "SelectCharacter";
 inline constexpr const char* kStartScene = kSelectScene;
 
 // The scene files under the content folder, in registration order.
-inline constexpr const char* kSceneFiles[] = {"scenes/SelectCharacter.json", "scenes/DemoScene.json"};
+inline constexpr const char* kSceneFiles[] = {"scenes/SelectCharacter.json", "scenes/DemoScene.json",
+                                              "scenes/VehicleScene.json"};
 
 // Registers every scene of the game with the engine and sets the engine's physics layer table. False,
 // with `error` naming the file and what is wrong in it, when a scene cannot be used; the scenes

@@ -67,6 +67,14 @@
 // ---- the arena's stand-in weapon ----
 #include "game/ArenaPulse.h"
 #include "game/ArenaSoundCues.h"
+#include "game/vehicles/AllyController.h"
+#include "game/vehicles/CarMoveController.h"
+#include "game/vehicles/CarNavigationSystem.h"
+#include "game/vehicles/DoorData.h"
+#include "game/vehicles/JoystickPlayerController.h"
+#include "game/vehicles/VehicleGate.h"
+#include "game/vehicles/VehicleKeys.h"
+#include "game/vehicles/VehicleStick.h"
 
 using eng::TypeInfo;
 
@@ -188,4 +196,13 @@ void RegisterGameTypes() {
     // the arena's stand-in weapon
     r.Add<arena::ArenaPulse>();
     r.Add<arena::ArenaSoundCues>();
+    // the vehicle scene: cart, stick, allies and doors
+    r.Add<CarMoveController>();
+    r.Add<JoystickPlayerController>();
+    r.Add<VehicleStick>();
+    r.Add<VehicleKeys>();
+    r.Add<DoorData>();
+    r.Add<VehicleGate>();
+    r.Add<AllyController>();
+    r.Add<CarNavigationSystem>();
 }
