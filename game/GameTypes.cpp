@@ -56,6 +56,7 @@
 #include "game/weapons/GenericProjectile.h"
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericOrbital.h"
 #include "game/weapons/wep_TargetFinder.h"
 // ---- perks ----
 #include "game/perks/PeaksEffect.h"
@@ -176,6 +177,7 @@ void RegisterGameTypes() {
     r.Add<GenericProjectile>();
     r.Add<ProjectilePropogator>();
     r.Add<wep_GenericBulletShooter>();
+    r.Add<wep_GenericOrbital>();
     r.Add<TimedDestroy>();
     // perks
     r.Add<ShieldPerk>();
