@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Draws the bullet shooters' icons (weapons/sprites/*.png) and writes their sprite files: a round
+# Draws the weapons' icons (weapons/sprites/*.png) and writes their sprite files: a round
 # badge in the weapon's colour with a white glyph. Run it from anywhere; it rewrites the files.
 import json
 import math
@@ -51,7 +51,8 @@ def badge(name, color, glyph, root=W, folder='weapons'):
 
 
 def icon(name, color, shape):
-    # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster).
+    # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster), three
+    # curved arms (blades).
     def glyph(cx, cy, d, a):
         if shape == 'dot':
             return math.hypot(cx, cy + 0.05) < 0.3
@@ -59,6 +60,8 @@ def icon(name, color, shape):
             return 0.25 < d < 0.68 and abs(a - math.pi / 2) < 0.55 and (int((a - math.pi / 2 + 0.55) / 0.22) % 2 == 0)
         if shape == 'line':
             return abs(cx) < 0.12 and -0.65 < cy < 0.65
+        if shape == 'blades':  # three curved arms about a hub
+            return d < 0.16 or (0.16 <= d < 0.7 and (a - 2.2 * d) % (2 * math.pi / 3) < 0.42)
         r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))  # star
         return d < max(r, 0.22)
     badge(name, color, glyph)
@@ -69,3 +72,4 @@ if __name__ == '__main__':
     icon('Shotgun', (0.95, 0.45, 0.15), 'fan')
     icon('Rifle', (0.25, 0.65, 0.95), 'line')
     icon('Blaster', (0.75, 0.35, 0.95), 'star')
+    icon('Blades', (0.2, 0.8, 0.85), 'blades')

@@ -37,6 +37,7 @@
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericOrbital.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
@@ -151,8 +152,8 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
-// damage per second of cooldown, a shield absorbs more hits per second of its cycle, spikes deal more
-// damage per second of theirs.
+// damage per second of cooldown, a blade ring more while it is out, a shield absorbs more hits per second of
+// its cycle, spikes deal more damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
     ASSERT_TRUE(catalogue) << library.lastError().ToString();
@@ -173,6 +174,16 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     shooters += &level == &item.Levels.front() ? 1 : 0;
+                    continue;
+                }
+                if (const auto* orbital = root.GetComponent<wep_GenericOrbital>()) {
+                    // Blade damage over the share of the cycle that a ring is out.
+                    const float perSecond = static_cast<float>(orbital->StartProjectileCount) *
+                                            (orbital->StartContactDamage + orbital->StartTickDamage) *
+                                            orbital->Lifespan /
+                                            std::max(orbital->Cooldown, orbital->Lifespan);
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
                     continue;
                 }
                 if (const auto* shield = root.GetComponent<ShieldPerk>()) {
