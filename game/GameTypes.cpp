@@ -57,6 +57,7 @@
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/ProjectileSpin.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
 #include "game/weapons/wep_GenericOrbital.h"
 #include "game/weapons/wep_TargetFinder.h"
 // ---- perks ----
@@ -179,6 +180,7 @@ void RegisterGameTypes() {
     r.Add<ProjectilePropogator>();
     r.Add<ProjectileSpin>();
     r.Add<wep_GenericBulletShooter>();
+    r.Add<wep_GenericMortar>();
     r.Add<wep_GenericOrbital>();
     r.Add<TimedDestroy>();
     // perks

@@ -1,5 +1,9 @@
 #include "game/weapons/wep_GenericWeapon.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
@@ -30,4 +34,22 @@ void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile) const {
 void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile, int side) const {
     ArmProjectile(projectile);
     projectile.team = side;
+}
+
+bool wep_GenericWeapon::MuzzleReady(const eng::Handle<eng::SceneObject>& muzzle,
+                                    const eng::TemplateRef& prefab, const char* family,
+                                    bool& reported) const {
+    if (muzzle && prefab) return true;
+    if (!reported) {
+        reported = true;
+        eng::Log::Warning(std::string(family) + " on '" + object().name() + "': no " +
+                          (muzzle ? "ProjectilePrefab" : "MuzzleObject") + "; it does not fire");
+    }
+    return false;
+}
+
+void wep_GenericWeapon::SpawnAtMuzzle(const eng::TemplateRef& effect, const eng::SceneObject* muzzle) {
+    if (!effect || muzzle == nullptr) return;
+    eng::Engine::Current().Instantiate(*effect, muzzle->transform().position(),
+                                       muzzle->transform().rotation());
 }

@@ -23,6 +23,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneObject.h"
 #include "game/run/HealthController.h"
 #include "game/weapons/GenericProjectile.h"
 
@@ -75,6 +77,13 @@ protected:
     bool CountDown();
     // The family's think operation.
     virtual void Think() = 0;
+
+    // Muzzle-fired families: true when both the muzzle and the projectile template are set; otherwise
+    // logs one line the first time (`reported` remembers it) naming the family and what is missing.
+    bool MuzzleReady(const eng::Handle<eng::SceneObject>& muzzle, const eng::TemplateRef& prefab,
+                     const char* family, bool& reported) const;
+    // Creates `effect`, when set, at the muzzle's position and rotation.
+    static void SpawnAtMuzzle(const eng::TemplateRef& effect, const eng::SceneObject* muzzle);
 
     void OnFirstFrame() override { Init(); }
     void OnUpdate() override { Think(); }
