@@ -55,6 +55,7 @@
 #include "game/effects/TimedDestroy.h"
 #include "game/weapons/GenericProjectile.h"
 #include "game/weapons/ProjectilePropogator.h"
+#include "game/weapons/ProjectileShadow.h"
 #include "game/weapons/ProjectileSpin.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
@@ -178,6 +179,7 @@ void RegisterGameTypes() {
     r.Add<wep_TargetFinder>();
     r.Add<GenericProjectile>();
     r.Add<ProjectilePropogator>();
+    r.Add<ProjectileShadow>();
     r.Add<ProjectileSpin>();
     r.Add<wep_GenericBulletShooter>();
     r.Add<wep_GenericMortar>();

@@ -52,7 +52,7 @@ def badge(name, color, glyph, root=W, folder='weapons'):
 
 def icon(name, color, shape):
     # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster), three
-    # curved arms (blades).
+    # curved arms (blades), an arc onto a dot (mortar).
     def glyph(cx, cy, d, a):
         if shape == 'dot':
             return math.hypot(cx, cy + 0.05) < 0.3
@@ -60,6 +60,8 @@ def icon(name, color, shape):
             return 0.25 < d < 0.68 and abs(a - math.pi / 2) < 0.55 and (int((a - math.pi / 2 + 0.55) / 0.22) % 2 == 0)
         if shape == 'line':
             return abs(cx) < 0.12 and -0.65 < cy < 0.65
+        if shape == 'arc':  # a shell's arc onto a blast dot
+            return abs(cy - (-0.55 + 1.3 * cx * cx)) < 0.09 and -0.75 < cx < 0.35 or math.hypot(cx - 0.5, cy - 0.42) < 0.2
         if shape == 'blades':  # three curved arms about a hub
             return d < 0.16 or (0.16 <= d < 0.7 and (a - 2.2 * d) % (2 * math.pi / 3) < 0.42)
         r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))  # star
@@ -73,3 +75,4 @@ if __name__ == '__main__':
     icon('Rifle', (0.25, 0.65, 0.95), 'line')
     icon('Blaster', (0.75, 0.35, 0.95), 'star')
     icon('Blades', (0.2, 0.8, 0.85), 'blades')
+    icon('Mortar', (0.9, 0.3, 0.2), 'arc')

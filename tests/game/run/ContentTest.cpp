@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -37,6 +38,7 @@
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
 #include "game/weapons/wep_GenericOrbital.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
@@ -152,8 +154,8 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
-// damage per second of cooldown, a blade ring more while it is out, a shield absorbs more hits per second of
-// its cycle, spikes deal more damage per second of theirs.
+// damage per second of cooldown, a blade ring more while it is out, a mortar more over its blasts' area, a
+// shield absorbs more hits per second of its cycle, spikes deal more damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
     ASSERT_TRUE(catalogue) << library.lastError().ToString();
@@ -174,6 +176,18 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     shooters += &level == &item.Levels.front() ? 1 : 0;
+                    continue;
+                }
+                if (const auto* mortar = root.GetComponent<wep_GenericMortar>()) {
+                    // Blast damage per second over the blast's area.
+                    const auto* blast =
+                        mortar->ExplosionPrefab->root().GetComponentInChildren<eng::SphereCollider>();
+                    ASSERT_NE(blast, nullptr) << item.Name;
+                    const float perSecond = mortar->StartContactDamage *
+                                            static_cast<float>(mortar->StartProjectileCount) *
+                                            blast->radius() * blast->radius() / mortar->Cooldown;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
                     continue;
                 }
                 if (const auto* orbital = root.GetComponent<wep_GenericOrbital>()) {

@@ -13,6 +13,7 @@
 #include "game/loot/LootboxController.h"
 #include "game/weapons/GenericProjectile.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
 #include "game/weapons/wep_GenericOrbital.h"
 #include "game/weapons/wep_TargetFinder.h"
 #include "tests/support/TestScene.h"
@@ -33,13 +34,15 @@ void CollectAssets(const nlohmann::json& v, std::set<std::string>& out) {
 
 // Every template and asset the game's weapons and loot ship with reads without a complaint, and
 // each shooter level names its own muzzle and finder and a projectile that deals damage; each orbital
-// level puts out blades that deal damage and ride on the arena's ground.
+// level puts out blades that deal damage and ride on the arena's ground; each mortar level aims by
+// itself and lands blasts that deal damage.
 TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     eng::test::TestScene scene;
     RegisterGameTypes();
     eng::AssetLibrary library;
     int shooters = 0;
     int orbitals = 0;
+    int mortars = 0;
     std::set<std::string> seen;
     for (const char* folder : {"weapons/templates", "loot/templates"}) {
         for (const auto& entry : std::filesystem::directory_iterator(library.root() / folder)) {
@@ -47,6 +50,19 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
             eng::TemplateRef t = library.LoadTemplate(path);
             ASSERT_TRUE(t) << library.lastError().ToString();
             seen.insert(path);
+            if (const auto* mortar = t->root().GetComponent<wep_GenericMortar>()) {
+                ++mortars;
+                EXPECT_TRUE(mortar->MuzzleObject) << path;
+                EXPECT_TRUE(mortar->ProjectilePrefab) << path;
+                EXPECT_TRUE(mortar->AutoTargeting) << path;
+                ASSERT_TRUE(mortar->ExplosionPrefab) << path;
+                EXPECT_NE(mortar->ExplosionPrefab->root().GetComponentInChildren<GenericProjectile>(),
+                          nullptr)
+                    << path;
+                EXPECT_GT(mortar->StartContactDamage, 0) << path;
+                EXPECT_GT(mortar->AirTimeMinMax.x, 0) << path;
+                EXPECT_GT(mortar->FlyCurve.Evaluate(0.5f), 1) << path;  // an arc the camera sees
+            }
             if (const auto* orbital = t->root().GetComponent<wep_GenericOrbital>()) {
                 ++orbitals;
                 ASSERT_TRUE(orbital->ProjectilePrefab) << path;
@@ -69,6 +85,7 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     }
     EXPECT_GT(shooters, 0);
     EXPECT_EQ(orbitals, 5);
+    EXPECT_EQ(mortars, 5);
     // Every weapon template the catalogue offers is one of the files read above.
     std::set<std::string> offered;
     CollectAssets(nlohmann::json::parse(std::ifstream(library.root() / "data/Catalogue.json")), offered);
