@@ -57,6 +57,7 @@
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/ProjectileShadow.h"
 #include "game/weapons/ProjectileSpin.h"
+#include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
 #include "game/weapons/wep_GenericOrbital.h"
@@ -182,6 +183,7 @@ void RegisterGameTypes() {
     r.Add<ProjectileShadow>();
     r.Add<ProjectileSpin>();
     r.Add<wep_GenericBulletShooter>();
+    r.Add<wep_GenericArealDenialSpawner>();
     r.Add<wep_GenericMortar>();
     r.Add<wep_GenericOrbital>();
     r.Add<TimedDestroy>();
