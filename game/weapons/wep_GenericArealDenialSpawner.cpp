@@ -8,11 +8,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 
-namespace {
-constexpr float kProbeRise = 50;
-constexpr float kProbeLength = 100;
-}  // namespace
-
 void wep_GenericArealDenialSpawner::Describe(eng::TypeInfo<wep_GenericArealDenialSpawner>& t) {
     using W = wep_GenericArealDenialSpawner;
     t.Field("ReadCooldown", &W::ReadCooldown);
@@ -72,9 +67,8 @@ void wep_GenericArealDenialSpawner::DropZone() {
     const eng::Vec3 direction = (self.right() * r + self.forward() * f).normalized();
     const float distance = eng::Random::Range(DistanceMinMax.x, DistanceMinMax.y);
     const eng::Vec3 point = self.position() + direction * distance;
-    const auto hit = eng::PhysicsWorld::Get().Raycast(point + eng::Vec3{0, kProbeRise, 0}, {0, -1, 0},
-                                                      kProbeLength, Groundlayer, eng::TriggerOption::Ignore);
-    zone->transform().setPosition(hit ? hit->point : point);
+    const auto hit = GroundUnder(point, Groundlayer);
+    zone->transform().setPosition(hit ? *hit : point);
     engine.Destroy(zone, Lifespan);
     if (GenericProjectile* projectile = zone->GetComponent<GenericProjectile>()) {
         ArmProjectile(*projectile);

@@ -9,11 +9,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
-namespace {
-constexpr float kProbeRise = 50;
-constexpr float kProbeLength = 100;
-}  // namespace
-
 void wep_GenericOrbital::Describe(eng::TypeInfo<wep_GenericOrbital>& t) {
     using W = wep_GenericOrbital;
     t.Field("ReadCooldown", &W::ReadCooldown);
@@ -140,9 +135,8 @@ void wep_GenericOrbital::Place(OrbitalHelper& helper) {
     GenericProjectile* blade = helper.Proj.get();
     if (blade == nullptr) return;
     const eng::Vec3 at = transform().position() + helper.Offset * OrbitalRadius;
-    const auto hit = eng::PhysicsWorld::Get().Raycast(at + eng::Vec3{0, kProbeRise, 0}, {0, -1, 0},
-                                                      kProbeLength, Groundlayer, eng::TriggerOption::Ignore);
-    blade->transform().setPosition(hit ? hit->point + eng::Vec3{0, ProjMoveHeight, 0} : at);
+    const auto hit = GroundUnder(at, Groundlayer);
+    blade->transform().setPosition(hit ? *hit + eng::Vec3{0, ProjMoveHeight, 0} : at);
 }
 
 void wep_GenericOrbital::DestroyBlades() {

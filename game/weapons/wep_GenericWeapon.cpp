@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -52,4 +53,13 @@ void wep_GenericWeapon::SpawnAtMuzzle(const eng::TemplateRef& effect, const eng:
     if (!effect || muzzle == nullptr) return;
     eng::Engine::Current().Instantiate(*effect, muzzle->transform().position(),
                                        muzzle->transform().rotation());
+}
+
+std::optional<eng::Vec3> wep_GenericWeapon::GroundUnder(const eng::Vec3& point, eng::LayerMask ground) {
+    constexpr float kRise = 50;
+    constexpr float kLength = 100;
+    const auto hit = eng::PhysicsWorld::Get().Raycast(point + eng::Vec3{0, kRise, 0}, {0, -1, 0}, kLength,
+                                                      ground, eng::TriggerOption::Ignore);
+    if (!hit) return std::nullopt;
+    return hit->point;
 }

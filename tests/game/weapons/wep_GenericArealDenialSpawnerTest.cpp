@@ -16,12 +16,7 @@ using weapon_test::Carrier;
 using weapon_test::Enemy;
 
 std::vector<eng::SceneObject*> Zones(eng::test::TestScene& scene) {
-    std::vector<eng::SceneObject*> out;
-    scene.engine().ForEachObject([&](eng::SceneObject& o) {
-        if (o.name() == "Bullet") out.push_back(&o);
-        return true;
-    });
-    return out;
+    return weapon_test::Named(scene, "Bullet");
 }
 
 // A carrier at (0, 5, 0) facing +z over ground whose top is at y = 0, dropping a zone every second

@@ -16,15 +16,7 @@ namespace {
 
 using weapon_test::Carrier;
 using weapon_test::Enemy;
-
-std::vector<eng::SceneObject*> Named(eng::test::TestScene& scene, const std::string& name) {
-    std::vector<eng::SceneObject*> out;
-    scene.engine().ForEachObject([&](eng::SceneObject& o) {
-        if (o.name() == name) out.push_back(&o);
-        return true;
-    });
-    return out;
-}
+using weapon_test::Named;
 
 // A template named `name`; the blast keeps its damage on a child, as the shipped blasts do.
 std::shared_ptr<eng::ObjectTemplate> Template(const std::string& name, bool projectileOnChild) {

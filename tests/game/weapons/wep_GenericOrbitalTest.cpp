@@ -17,12 +17,7 @@ using weapon_test::Carrier;
 using weapon_test::Enemy;
 
 std::vector<eng::SceneObject*> Blades(eng::test::TestScene& scene) {
-    std::vector<eng::SceneObject*> out;
-    scene.engine().ForEachObject([&](eng::SceneObject& o) {
-        if (o.name() == "Bullet") out.push_back(&o);
-        return true;
-    });
-    return out;
+    return weapon_test::Named(scene, "Bullet");
 }
 
 size_t ObjectCount(eng::test::TestScene& scene) {
