@@ -37,6 +37,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
+#include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
 #include "game/weapons/wep_GenericOrbital.h"
@@ -155,6 +156,7 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
 // damage per second of cooldown, a blade ring more while it is out, a mortar more over its blasts' area, a
+// toxin more over its pools' area and time, a
 // shield absorbs more hits per second of its cycle, spikes deal more damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
@@ -186,6 +188,16 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                     const float perSecond = mortar->StartContactDamage *
                                             static_cast<float>(mortar->StartProjectileCount) *
                                             blast->radius() * blast->radius() / mortar->Cooldown;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    continue;
+                }
+                if (const auto* denier = root.GetComponent<wep_GenericArealDenialSpawner>()) {
+                    // Tick damage over the pools' area and the share of the time they lie.
+                    const auto* pool = denier->ProjectilePrefab->root().GetComponent<eng::SphereCollider>();
+                    ASSERT_NE(pool, nullptr) << item.Name;
+                    const float perSecond = denier->StartTickDamage * pool->radius() * pool->radius() *
+                                            denier->Lifespan / denier->Cooldown;
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     continue;
