@@ -57,6 +57,8 @@
 #include "game/weapons/ProjectilePropogator.h"
 #include "game/weapons/ProjectileShadow.h"
 #include "game/weapons/ProjectileSpin.h"
+#include "game/weapons/proj_mod_aimOwner.h"
+#include "game/weapons/proj_mod_returnAfterFirstHit.h"
 #include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
@@ -180,6 +182,8 @@ void RegisterGameTypes() {
     r.Add<wep_TargetFinder>();
     r.Add<GenericProjectile>();
     r.Add<ProjectilePropogator>();
+    r.Add<proj_mod_returnAfterFirstHit>();
+    r.Add<proj_mod_aimOwner>();
     r.Add<ProjectileShadow>();
     r.Add<ProjectileSpin>();
     r.Add<wep_GenericBulletShooter>();
