@@ -55,6 +55,7 @@
 #include "game/effects/TimedDestroy.h"
 #include "game/weapons/GenericProjectile.h"
 #include "game/weapons/ProjectilePropogator.h"
+#include "game/weapons/ProjectileWanderer.h"
 #include "game/weapons/ProjectileShadow.h"
 #include "game/weapons/ProjectileSpin.h"
 #include "game/weapons/proj_mod_aimOwner.h"
@@ -182,6 +183,7 @@ void RegisterGameTypes() {
     r.Add<wep_TargetFinder>();
     r.Add<GenericProjectile>();
     r.Add<ProjectilePropogator>();
+    r.Add<ProjectileWanderer>();
     r.Add<proj_mod_returnAfterFirstHit>();
     r.Add<proj_mod_aimOwner>();
     r.Add<ProjectileShadow>();
