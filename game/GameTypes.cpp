@@ -55,7 +55,15 @@
 #include "game/effects/TimedDestroy.h"
 #include "game/weapons/GenericProjectile.h"
 #include "game/weapons/ProjectilePropogator.h"
+#include "game/weapons/ProjectileWanderer.h"
+#include "game/weapons/ProjectileShadow.h"
+#include "game/weapons/ProjectileSpin.h"
+#include "game/weapons/proj_mod_aimOwner.h"
+#include "game/weapons/proj_mod_returnAfterFirstHit.h"
+#include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
+#include "game/weapons/wep_GenericOrbital.h"
 #include "game/weapons/wep_TargetFinder.h"
 // ---- perks ----
 #include "game/perks/PeaksEffect.h"
@@ -183,7 +191,15 @@ void RegisterGameTypes() {
     r.Add<wep_TargetFinder>();
     r.Add<GenericProjectile>();
     r.Add<ProjectilePropogator>();
+    r.Add<ProjectileWanderer>();
+    r.Add<proj_mod_returnAfterFirstHit>();
+    r.Add<proj_mod_aimOwner>();
+    r.Add<ProjectileShadow>();
+    r.Add<ProjectileSpin>();
     r.Add<wep_GenericBulletShooter>();
+    r.Add<wep_GenericArealDenialSpawner>();
+    r.Add<wep_GenericMortar>();
+    r.Add<wep_GenericOrbital>();
     r.Add<TimedDestroy>();
     // perks
     r.Add<ShieldPerk>();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Draws the bullet shooters' icons (weapons/sprites/*.png) and writes their sprite files: a round
+# Draws the weapons' icons (weapons/sprites/*.png) and writes their sprite files: a round
 # badge in the weapon's colour with a white glyph. Run it from anywhere; it rewrites the files.
 import json
 import math
@@ -51,7 +51,9 @@ def badge(name, color, glyph, root=W, folder='weapons'):
 
 
 def icon(name, color, shape):
-    # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster).
+    # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster), three
+    # curved arms (blades), an arc onto a dot (mortar),
+    # drops over a pool (toxin).
     def glyph(cx, cy, d, a):
         if shape == 'dot':
             return math.hypot(cx, cy + 0.05) < 0.3
@@ -59,6 +61,12 @@ def icon(name, color, shape):
             return 0.25 < d < 0.68 and abs(a - math.pi / 2) < 0.55 and (int((a - math.pi / 2 + 0.55) / 0.22) % 2 == 0)
         if shape == 'line':
             return abs(cx) < 0.12 and -0.65 < cy < 0.65
+        if shape == 'drops':  # three drops over a pool
+            return abs(cy - 0.45) < 0.1 and abs(cx) < 0.6 or any(math.hypot(cx - x, cy - y) < 0.15 for x, y in ((-0.35, 0.0), (0.0, -0.35), (0.35, 0.0)))
+        if shape == 'arc':  # a shell's arc onto a blast dot
+            return abs(cy - (-0.55 + 1.3 * cx * cx)) < 0.09 and -0.75 < cx < 0.35 or math.hypot(cx - 0.5, cy - 0.42) < 0.2
+        if shape == 'blades':  # three curved arms about a hub
+            return d < 0.16 or (0.16 <= d < 0.7 and (a - 2.2 * d) % (2 * math.pi / 3) < 0.42)
         r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))  # star
         return d < max(r, 0.22)
     badge(name, color, glyph)
@@ -69,3 +77,6 @@ if __name__ == '__main__':
     icon('Shotgun', (0.95, 0.45, 0.15), 'fan')
     icon('Rifle', (0.25, 0.65, 0.95), 'line')
     icon('Blaster', (0.75, 0.35, 0.95), 'star')
+    icon('Blades', (0.2, 0.8, 0.85), 'blades')
+    icon('Mortar', (0.9, 0.3, 0.2), 'arc')
+    icon('Toxin', (0.35, 0.75, 0.2), 'drops')

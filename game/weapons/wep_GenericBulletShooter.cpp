@@ -147,13 +147,7 @@ void wep_GenericBulletShooter::ShooterThink() {
 }
 
 bool wep_GenericBulletShooter::CanFire() {
-    if (MuzzleObject && ProjectilePrefab) return true;
-    if (!reportedBroken_) {
-        reportedBroken_ = true;
-        eng::Log::Warning("wep_GenericBulletShooter on '" + object().name() + "': no " +
-                          (MuzzleObject ? "ProjectilePrefab" : "MuzzleObject") + "; it does not fire");
-    }
-    return false;
+    return MuzzleReady(MuzzleObject, ProjectilePrefab, "wep_GenericBulletShooter", reportedBroken_);
 }
 
 void wep_GenericBulletShooter::FireProjectile(const eng::Vec3& direction) {
@@ -174,8 +168,5 @@ void wep_GenericBulletShooter::FireProjectile(const eng::Vec3& direction) {
 }
 
 void wep_GenericBulletShooter::CreateMuzzleEffect() {
-    const eng::SceneObject* muzzle = MuzzleObject.get();
-    if (!MuzzleEffect || !ProjectilePrefab || muzzle == nullptr) return;
-    eng::Engine::Current().Instantiate(*MuzzleEffect, muzzle->transform().position(),
-                                       muzzle->transform().rotation());
+    if (ProjectilePrefab) SpawnAtMuzzle(MuzzleEffect, MuzzleObject.get());
 }

@@ -1,5 +1,10 @@
 #include "game/weapons/wep_GenericWeapon.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
@@ -30,4 +35,31 @@ void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile) const {
 void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile, int side) const {
     ArmProjectile(projectile);
     projectile.team = side;
+}
+
+bool wep_GenericWeapon::MuzzleReady(const eng::Handle<eng::SceneObject>& muzzle,
+                                    const eng::TemplateRef& prefab, const char* family,
+                                    bool& reported) const {
+    if (muzzle && prefab) return true;
+    if (!reported) {
+        reported = true;
+        eng::Log::Warning(std::string(family) + " on '" + object().name() + "': no " +
+                          (muzzle ? "ProjectilePrefab" : "MuzzleObject") + "; it does not fire");
+    }
+    return false;
+}
+
+void wep_GenericWeapon::SpawnAtMuzzle(const eng::TemplateRef& effect, const eng::SceneObject* muzzle) {
+    if (!effect || muzzle == nullptr) return;
+    eng::Engine::Current().Instantiate(*effect, muzzle->transform().position(),
+                                       muzzle->transform().rotation());
+}
+
+std::optional<eng::Vec3> wep_GenericWeapon::GroundUnder(const eng::Vec3& point, eng::LayerMask ground) {
+    constexpr float kRise = 50;
+    constexpr float kLength = 100;
+    const auto hit = eng::PhysicsWorld::Get().Raycast(point + eng::Vec3{0, kRise, 0}, {0, -1, 0}, kLength,
+                                                      ground, eng::TriggerOption::Ignore);
+    if (!hit) return std::nullopt;
+    return hit->point;
 }

@@ -21,8 +21,13 @@
 // them; ReadCooldown is a designer-visible copy that each family maintains or not as it says.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Handle.h"
+#include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneObject.h"
 #include "game/run/HealthController.h"
 #include "game/weapons/GenericProjectile.h"
 
@@ -75,6 +80,17 @@ protected:
     bool CountDown();
     // The family's think operation.
     virtual void Think() = 0;
+
+    // Muzzle-fired families: true when both the muzzle and the projectile template are set; otherwise
+    // logs one line the first time (`reported` remembers it) naming the family and what is missing.
+    bool MuzzleReady(const eng::Handle<eng::SceneObject>& muzzle, const eng::TemplateRef& prefab,
+                     const char* family, bool& reported) const;
+    // The ground probe of the families that put things on the ground: a ray from 50 units above
+    // `point`, straight down, 100 units long, against `ground`, triggers ignored. The hit point, or
+    // nothing.
+    static std::optional<eng::Vec3> GroundUnder(const eng::Vec3& point, eng::LayerMask ground);
+    // Creates `effect`, when set, at the muzzle's position and rotation.
+    static void SpawnAtMuzzle(const eng::TemplateRef& effect, const eng::SceneObject* muzzle);
 
     void OnFirstFrame() override { Init(); }
     void OnUpdate() override { Think(); }

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -37,7 +38,10 @@
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
+#include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
+#include "game/weapons/wep_GenericOrbital.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
@@ -158,8 +162,9 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 }
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
-// damage per second of cooldown, a shield absorbs more hits per second of its cycle, spikes deal more
-// damage per second of theirs.
+// damage per second of cooldown, a blade ring more while it is out, a mortar more over its blasts' area, a
+// toxin more over its pools' area and time, a
+// shield absorbs more hits per second of its cycle, spikes deal more damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
     ASSERT_TRUE(catalogue) << library.lastError().ToString();
@@ -180,6 +185,38 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     shooters += &level == &item.Levels.front() ? 1 : 0;
+                    continue;
+                }
+                if (const auto* mortar = root.GetComponent<wep_GenericMortar>()) {
+                    // Blast damage per second over the blast's area.
+                    const auto* blast =
+                        mortar->ExplosionPrefab->root().GetComponentInChildren<eng::SphereCollider>();
+                    ASSERT_NE(blast, nullptr) << item.Name;
+                    const float perSecond = mortar->StartContactDamage *
+                                            static_cast<float>(mortar->StartProjectileCount) *
+                                            blast->radius() * blast->radius() / mortar->Cooldown;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    continue;
+                }
+                if (const auto* denier = root.GetComponent<wep_GenericArealDenialSpawner>()) {
+                    // Tick damage over the pools' area and the share of the time they lie.
+                    const auto* pool = denier->ProjectilePrefab->root().GetComponent<eng::SphereCollider>();
+                    ASSERT_NE(pool, nullptr) << item.Name;
+                    const float perSecond = denier->StartTickDamage * pool->radius() * pool->radius() *
+                                            denier->Lifespan / denier->Cooldown;
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    continue;
+                }
+                if (const auto* orbital = root.GetComponent<wep_GenericOrbital>()) {
+                    // Blade damage over the share of the cycle that a ring is out.
+                    const float perSecond = static_cast<float>(orbital->StartProjectileCount) *
+                                            (orbital->StartContactDamage + orbital->StartTickDamage) *
+                                            orbital->Lifespan /
+                                            std::max(orbital->Cooldown, orbital->Lifespan);
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
                     continue;
                 }
                 if (const auto* shield = root.GetComponent<ShieldPerk>()) {

@@ -12,7 +12,10 @@
 #include "game/loot/Award.h"
 #include "game/loot/LootboxController.h"
 #include "game/weapons/GenericProjectile.h"
+#include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
+#include "game/weapons/wep_GenericMortar.h"
+#include "game/weapons/wep_GenericOrbital.h"
 #include "game/weapons/wep_TargetFinder.h"
 #include "tests/support/TestScene.h"
 
@@ -31,12 +34,18 @@ void CollectAssets(const nlohmann::json& v, std::set<std::string>& out) {
 }
 
 // Every template and asset the game's weapons and loot ship with reads without a complaint, and
-// each shooter level names its own muzzle and finder and a projectile that deals damage.
+// each shooter level names its own muzzle and finder and a projectile that deals damage; each orbital
+// level puts out blades that deal damage and ride on the arena's ground; each mortar level aims by
+// itself and lands blasts that deal damage; each toxin level drops lasting
+// pools that tick.
 TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     eng::test::TestScene scene;
     RegisterGameTypes();
     eng::AssetLibrary library;
     int shooters = 0;
+    int orbitals = 0;
+    int mortars = 0;
+    int deniers = 0;
     std::set<std::string> seen;
     for (const char* folder : {"weapons/templates", "loot/templates"}) {
         for (const auto& entry : std::filesystem::directory_iterator(library.root() / folder)) {
@@ -44,6 +53,39 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
             eng::TemplateRef t = library.LoadTemplate(path);
             ASSERT_TRUE(t) << library.lastError().ToString();
             seen.insert(path);
+            if (const auto* denier = t->root().GetComponent<wep_GenericArealDenialSpawner>()) {
+                ++deniers;
+                ASSERT_TRUE(denier->ProjectilePrefab) << path;
+                const auto* zone = denier->ProjectilePrefab->root().GetComponent<GenericProjectile>();
+                ASSERT_NE(zone, nullptr) << path;
+                EXPECT_EQ(zone->ContactsUntillDestroyed, -1) << path;  // a pool lasts its lifespan
+                EXPECT_GT(zone->TickInterval, 0) << path;
+                EXPECT_GT(denier->StartTickDamage, 0) << path;
+                EXPECT_TRUE(denier->Groundlayer.Contains(9)) << path;
+            }
+            if (const auto* mortar = t->root().GetComponent<wep_GenericMortar>()) {
+                ++mortars;
+                EXPECT_TRUE(mortar->MuzzleObject) << path;
+                EXPECT_TRUE(mortar->ProjectilePrefab) << path;
+                EXPECT_TRUE(mortar->AutoTargeting) << path;
+                ASSERT_TRUE(mortar->ExplosionPrefab) << path;
+                EXPECT_NE(mortar->ExplosionPrefab->root().GetComponentInChildren<GenericProjectile>(),
+                          nullptr)
+                    << path;
+                EXPECT_GT(mortar->StartContactDamage, 0) << path;
+                EXPECT_GT(mortar->AirTimeMinMax.x, 0) << path;
+                EXPECT_GT(mortar->FlyCurve.Evaluate(0.5f), 1) << path;  // an arc the camera sees
+            }
+            if (const auto* orbital = t->root().GetComponent<wep_GenericOrbital>()) {
+                ++orbitals;
+                ASSERT_TRUE(orbital->ProjectilePrefab) << path;
+                EXPECT_NE(orbital->ProjectilePrefab->root().GetComponent<GenericProjectile>(), nullptr)
+                    << path;
+                EXPECT_GT(orbital->StartContactDamage, 0) << path;
+                EXPECT_GT(orbital->StartProjectileCount, 0) << path;
+                EXPECT_GT(orbital->Lifespan, 0) << path;
+                EXPECT_TRUE(orbital->Groundlayer.Contains(9)) << path;
+            }
             const auto* shooter = t->root().GetComponent<wep_GenericBulletShooter>();
             if (shooter == nullptr) continue;
             ++shooters;
@@ -55,6 +97,9 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
         }
     }
     EXPECT_GT(shooters, 0);
+    EXPECT_EQ(orbitals, 5);
+    EXPECT_EQ(mortars, 5);
+    EXPECT_EQ(deniers, 5);
     // Every weapon template the catalogue offers is one of the files read above.
     std::set<std::string> offered;
     CollectAssets(nlohmann::json::parse(std::ifstream(library.root() / "data/Catalogue.json")), offered);

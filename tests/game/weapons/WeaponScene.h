@@ -1,9 +1,11 @@
 // Builders for the weapon tests: characters (an enemy or a carrier: a character component and health,
-// optionally a capsule body without gravity) and object templates for projectiles.
+// optionally a capsule body without gravity), object templates for projectiles, and a lookup of the
+// objects a weapon made.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -65,6 +67,16 @@ inline std::shared_ptr<eng::ObjectTemplate> Bullet(bool withProjectile = true, f
     root.AddComponent<eng::RigidBody>().setKinematic(true);
     if (withProjectile) root.AddComponent<GenericProjectile>();
     return t;
+}
+
+// The scene's active objects called `name`, in the engine's order.
+inline std::vector<eng::SceneObject*> Named(eng::test::TestScene& scene, const std::string& name) {
+    std::vector<eng::SceneObject*> out;
+    scene.engine().ForEachObject([&](eng::SceneObject& o) {
+        if (o.name() == name) out.push_back(&o);
+        return true;
+    });
+    return out;
 }
 
 }  // namespace weapon_test
