@@ -83,6 +83,16 @@
 #include "game/vehicles/VehicleGate.h"
 #include "game/vehicles/VehicleKeys.h"
 #include "game/vehicles/VehicleStick.h"
+// ---- crowd test scenes ----
+#include "game/crowdtest/AI_SpeedChanger.h"
+#include "game/crowdtest/EnemiesContainer.h"
+#include "game/crowdtest/EnemyCounterTMP.h"
+#include "game/crowdtest/Movement.h"
+#include "game/crowdtest/Projectile.h"
+#include "game/crowdtest/ScenesMenuScript.h"
+#include "game/crowdtest/SimplestAI.h"
+#include "game/crowdtest/Spawner.h"
+#include "game/crowdtest/UI_Test.h"
 
 using eng::TypeInfo;
 
@@ -221,4 +231,14 @@ void RegisterGameTypes() {
     r.Add<VehicleGate>();
     r.Add<AllyController>();
     r.Add<CarNavigationSystem>();
+    // the crowd test scenes
+    r.Add<SimplestAI>();
+    r.Add<Spawner>();
+    r.Add<AI_SpeedChanger>();
+    r.Add<EnemiesContainer>();
+    r.Add<EnemyCounterTMP>();
+    r.Add<UI_Test>();
+    r.Add<ScenesMenuScript>();
+    r.Add<Projectile>();
+    r.Add<Movement>();
 }
