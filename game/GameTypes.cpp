@@ -83,6 +83,13 @@
 #include "game/vehicles/VehicleGate.h"
 #include "game/vehicles/VehicleKeys.h"
 #include "game/vehicles/VehicleStick.h"
+// ---- the split-body player and its squad ----
+#include "game/squad/BonesAvatar.h"
+#include "game/squad/MotionCapturer.h"
+#include "game/squad/MultiSkelet_TargetEnemy.h"
+#include "game/squad/MultiSkelet_TargetObject_timed.h"
+#include "game/squad/MultiSkeletalController.h"
+#include "game/squad/PlayerCharController.h"
 // ---- crowd test scenes ----
 #include "game/crowdtest/AI_SpeedChanger.h"
 #include "game/crowdtest/EnemiesContainer.h"
@@ -231,6 +238,14 @@ void RegisterGameTypes() {
     r.Add<VehicleGate>();
     r.Add<AllyController>();
     r.Add<CarNavigationSystem>();
+    // the split-body player and its squad
+    r.Add<PlayerCharController>();
+    r.Add<MultiSkeletalController::SkeletalBindingInfo>();
+    r.Add<MultiSkeletalController>();
+    r.Add<MultiSkelet_TargetEnemy>();
+    r.Add<MultiSkelet_TargetObject_timed>();
+    r.Add<BonesAvatar>();
+    r.Add<MotionCapturer>();
     // the crowd test scenes
     r.Add<SimplestAI>();
     r.Add<Spawner>();
