@@ -84,6 +84,9 @@
 #include "game/vehicles/VehicleKeys.h"
 #include "game/vehicles/VehicleStick.h"
 // ---- the split-body player and its squad ----
+#include "game/player/CharacterLoadout.h"
+#include "game/player/CharacterRoster.h"
+#include "game/player/CharacterSelector.h"
 #include "game/squad/BonesAvatar.h"
 #include "game/squad/MotionCapturer.h"
 #include "game/squad/MultiSkelet_TargetEnemy.h"
@@ -239,6 +242,10 @@ void RegisterGameTypes() {
     r.Add<AllyController>();
     r.Add<CarNavigationSystem>();
     // the split-body player and its squad
+    r.Add<CharacterRoster::Character>();
+    r.Add<CharacterRoster>();
+    r.Add<CharacterSelector>();
+    r.Add<CharacterLoadout>();
     r.Add<PlayerCharController>();
     r.Add<MultiSkeletalController::SkeletalBindingInfo>();
     r.Add<MultiSkeletalController>();
