@@ -17,7 +17,7 @@
 #include "game/crowdtest/Spawner.h"
 #include "game/crowdtest/UI_Test.h"
 #include "game/enemies/EnemyController.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/TestScene.h"
 
 namespace {
@@ -94,21 +94,11 @@ TEST_F(CrowdUi, TheEnemiesOverlayCountsGameEnemiesAndOnlyOneSurvivesLoads) {
 }
 
 struct CrowdScenes : ::testing::Test {
-    eng::test::TempDataFolder data{"crowd"};
-    std::unique_ptr<eng::test::TestScene> scene;
+    eng::test::GameScenes game{"crowd"};
+    eng::test::TestScene* scene = game.scene.get();
 
-    void SetUp() override {
-        eng::Screen::SetSize(1280, 720);
-        eng::Time::setTimeScale(1);
-        RegisterGameTypes();
-        scene = std::make_unique<eng::test::TestScene>(1.0f / 60.0f);
-        scene->engine().AddSystem<eng::Input>();
-        scene->engine().AddSystem<eng::UiSystem>();
-        std::string error;
-        ASSERT_TRUE(arena::RegisterGameScenes(engine(), error)) << error;
-    }
     void TearDown() override { eng::Time::setTargetFrameRate(-1); }
-    eng::Engine& engine() { return scene->engine(); }
+    eng::Engine& engine() { return game.engine(); }
     void Press(const char* name) {
         eng::SceneObject* o = engine().FindByName(name);
         ASSERT_NE(o, nullptr) << name;
@@ -120,6 +110,7 @@ struct CrowdScenes : ::testing::Test {
 };
 
 TEST_F(CrowdScenes, TheSelectionScreenOpensTheMenuWhoseButtonsOpenEachCrowdSceneAndBack) {
+    ASSERT_TRUE(game.registered);
     ASSERT_TRUE(engine().LoadSceneNow(arena::kStartScene));
     scene->Step();
     Press("CrowdTests");

@@ -15,6 +15,7 @@
 #include "game/leveling/LevelingCharacter.h"
 #include "game/player/CharacterSelector.h"
 #include "game/squad/PlayerCharController.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
 
@@ -41,25 +42,20 @@ TEST(CharacterRoster, AMissingOrUnknownStoredChoiceFallsBackToTheFirstWithOneLin
 }
 
 struct CharacterChoice : ::testing::Test {
-    eng::test::TempDataFolder data{"choice"};
-    std::unique_ptr<eng::test::TestScene> scene;
+    std::unique_ptr<eng::test::GameScenes> game;
+    eng::test::TestScene* scene = nullptr;
 
     void SetUp() override {
-        eng::Screen::SetSize(1280, 720);
-        eng::Time::setTimeScale(1);
         PlayerCharController::PlayerCharacters.clear();
-        RegisterGameTypes();
-        scene = std::make_unique<eng::test::TestScene>(1.0f / 60.0f);
-        scene->engine().AddSystem<eng::Input>();
-        scene->engine().AddSystem<eng::UiSystem>();
-        std::string error;
-        ASSERT_TRUE(arena::RegisterGameScenes(engine(), error)) << error;
+        game = std::make_unique<eng::test::GameScenes>("choice");
+        scene = game->scene.get();
+        ASSERT_TRUE(game->registered);
     }
     void TearDown() override {
-        scene.reset();
+        game.reset();
         PlayerCharController::PlayerCharacters.clear();
     }
-    eng::Engine& engine() { return scene->engine(); }
+    eng::Engine& engine() { return game->engine(); }
 };
 
 TEST_F(CharacterChoice, TheSelectionScreenStepsToTheSquadAndTheRunPlaysItWithItsFollowers) {
