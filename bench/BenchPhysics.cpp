@@ -9,7 +9,8 @@
 // ratio=<harness / raw> radius=<disc>". The spawner's scatter piles agents toward the disc's centre
 // (its density falls as 1/r), so the 3D and 2D scenes use a disc twice the radius of one as dense on
 // average as the raw grid: its middle is then about as crowded as the grid. The navigation agents
-// never touch, so their scene keeps its own disc.
+// never touch, so their scene keeps its own disc; it is given the raw sweep's flat mesh (its own
+// navigation component builds one only when the scene has none), so both walk the same polygons.
 #include <DetourNavMeshQuery.h>
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
@@ -272,7 +273,7 @@ struct RawCrowdNav {
 // `radius` (the scene's own when not positive) on the first frame, which has run when it is built.
 struct HarnessScene {
     Engine engine;
-    HarnessScene(const char* scene, int n, float radius) {
+    HarnessScene(const char* scene, int n, float radius, std::unique_ptr<NavMesh> mesh) {
         static const bool typesRegistered = (RegisterGameTypes(), true);
         (void)typesRegistered;
         engine.time().fixedDeltaTime = kStep;
@@ -286,6 +287,7 @@ struct HarnessScene {
             std::fprintf(stderr, "bench_physics: the scene %s has no Spawner\n", scene);
             std::exit(1);
         }
+        if (mesh) NavigationSystem::Get().setNavMesh(std::move(mesh));
         spawner->InitialAgents = n;
         if (radius > 0) spawner->Radius = radius;
         engine.Frame(kStep);
@@ -299,13 +301,13 @@ float CrowdDiscRadius(int n) {
 }
 
 template <class Raw>
-void BenchHarness(const char* name, const char* scene, const char* lib, bool gridDensity) {
+void BenchHarness(const char* name, const char* scene, const char* lib, bool navigation) {
     for (int n : {1000, 2000, 5000, 10000}) {
         double harnessMs = 0, rawMs = 0;
         float shownRadius = 0;
         {
-            const float radius = gridDensity ? CrowdDiscRadius(n) : 0.0f;
-            HarnessScene h(scene, n, radius);
+            const float radius = navigation ? 0.0f : CrowdDiscRadius(n);
+            HarnessScene h(scene, n, radius, navigation ? FlatNavMesh() : nullptr);
             shownRadius = radius > 0 ? radius : h.engine.FindFirst<Spawner>()->Radius;
             Raw r(n);
             CompareMs([&] { h.Step(); }, [&] { r.Step(); }, harnessMs, rawMs);
@@ -359,8 +361,8 @@ int main() {
     }
     BenchCrowd2D();
     BenchCrowdNav();
-    BenchHarness<RawCrowd3D>("crowd3d", "3d_rb", "bullet", true);
-    BenchHarness<RawCrowd2D>("crowd2d", "2d_rb", "box2d", true);
-    BenchHarness<RawCrowdNav>("crowdnav", "3d_NMA", "detour", false);
+    BenchHarness<RawCrowd3D>("crowd3d", "3d_rb", "bullet", false);
+    BenchHarness<RawCrowd2D>("crowd2d", "2d_rb", "box2d", false);
+    BenchHarness<RawCrowdNav>("crowdnav", "3d_NMA", "detour", true);
     return 0;
 }
