@@ -3,6 +3,14 @@
 // height frozen, no ground contact, 4 solver iterations, no split impulse, deferred pair search).
 // 2D: N circles pushed toward a point. Navigation: N agents moved by an offset along a nav mesh.
 // Each line: "<name> N=<n> ms_per_step=<engine median> raw_<lib>_ms_per_step=<raw median>".
+// Beside each, the game's crowd test scene of that kind ("3d_rb", "2d_rb", "3d_NMA") runs headless
+// with N agents placed by its own spawner and driven by its own agent component:
+// "<name> N=<n> scene=<scene> harness_ms_per_step=<median> raw_<lib>_ms_per_step=<raw median>
+// ratio=<harness / raw> radius=<disc>". The spawner's scatter piles agents toward the disc's centre
+// (its density falls as 1/r), so the 3D and 2D scenes use a disc twice the radius of one as dense on
+// average as the raw grid: its middle is then about as crowded as the grid. The navigation agents
+// never touch, so their scene keeps its own disc; it is given the raw sweep's flat mesh (its own
+// navigation component builds one only when the scene has none), so both walk the same polygons.
 #include <DetourNavMeshQuery.h>
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
@@ -11,8 +19,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchUtil.h"
@@ -27,6 +37,9 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Engine.h"
+#include "game/ArenaScene.h"
+#include "game/GameTypes.h"
+#include "game/crowdtest/Spawner.h"
 
 using namespace eng;
 using bench::EngineCrowd3D;
@@ -254,6 +267,59 @@ struct RawCrowdNav {
     }
 };
 
+// ---- the game's crowd test scenes ----
+
+// A crowd test scene of the game loaded headless, its spawner set to place `n` agents in a disc of
+// `radius` (the scene's own when not positive) on the first frame, which has run when it is built.
+struct HarnessScene {
+    Engine engine;
+    HarnessScene(const char* scene, int n, float radius, std::unique_ptr<NavMesh> mesh) {
+        static const bool typesRegistered = (RegisterGameTypes(), true);
+        (void)typesRegistered;
+        engine.time().fixedDeltaTime = kStep;
+        std::string error;
+        if (!arena::RegisterGameScenes(engine, error) || !engine.LoadSceneNow(scene)) {
+            std::fprintf(stderr, "bench_physics: the scene %s does not load: %s\n", scene, error.c_str());
+            std::exit(1);
+        }
+        Spawner* spawner = engine.FindFirst<Spawner>();
+        if (spawner == nullptr) {
+            std::fprintf(stderr, "bench_physics: the scene %s has no Spawner\n", scene);
+            std::exit(1);
+        }
+        if (mesh) NavigationSystem::Get().setNavMesh(std::move(mesh));
+        spawner->InitialAgents = n;
+        if (radius > 0) spawner->Radius = radius;
+        engine.Frame(kStep);
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+// Twice the radius of a disc that holds n agents as densely on average as the raw scenes' grid.
+float CrowdDiscRadius(int n) {
+    return 2.0f * 1.2f * std::sqrt(static_cast<float>(n) / 3.14159265f);
+}
+
+template <class Raw>
+void BenchHarness(const char* name, const char* scene, const char* lib, bool navigation) {
+    for (int n : {1000, 2000, 5000, 10000}) {
+        double harnessMs = 0, rawMs = 0;
+        float shownRadius = 0;
+        {
+            const float radius = navigation ? 0.0f : CrowdDiscRadius(n);
+            HarnessScene h(scene, n, radius, navigation ? FlatNavMesh() : nullptr);
+            shownRadius = radius > 0 ? radius : h.engine.FindFirst<Spawner>()->Radius;
+            Raw r(n);
+            CompareMs([&] { h.Step(); }, [&] { r.Step(); }, harnessMs, rawMs);
+        }
+        std::printf(
+            "%s N=%d scene=%s harness_ms_per_step=%.3f raw_%s_ms_per_step=%.3f ratio=%.2f radius=%.1f\n",
+            name, n, scene, harnessMs, lib, rawMs, rawMs > 0 ? harnessMs / rawMs : 0.0,
+            static_cast<double>(shownRadius));
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 void BenchCrowd2D() {
@@ -295,5 +361,8 @@ int main() {
     }
     BenchCrowd2D();
     BenchCrowdNav();
+    BenchHarness<RawCrowd3D>("crowd3d", "3d_rb", "bullet", false);
+    BenchHarness<RawCrowd2D>("crowd2d", "2d_rb", "box2d", false);
+    BenchHarness<RawCrowdNav>("crowdnav", "3d_NMA", "detour", true);
     return 0;
 }

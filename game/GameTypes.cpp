@@ -83,6 +83,26 @@
 #include "game/vehicles/VehicleGate.h"
 #include "game/vehicles/VehicleKeys.h"
 #include "game/vehicles/VehicleStick.h"
+// ---- the split-body player and its squad ----
+#include "game/player/CharacterLoadout.h"
+#include "game/player/CharacterRoster.h"
+#include "game/player/CharacterSelector.h"
+#include "game/squad/BonesAvatar.h"
+#include "game/squad/MotionCapturer.h"
+#include "game/squad/MultiSkelet_TargetEnemy.h"
+#include "game/squad/MultiSkelet_TargetObject_timed.h"
+#include "game/squad/MultiSkeletalController.h"
+#include "game/squad/PlayerCharController.h"
+// ---- crowd test scenes ----
+#include "game/crowdtest/AI_SpeedChanger.h"
+#include "game/crowdtest/EnemiesContainer.h"
+#include "game/crowdtest/EnemyCounterTMP.h"
+#include "game/crowdtest/Movement.h"
+#include "game/crowdtest/Projectile.h"
+#include "game/crowdtest/ScenesMenuScript.h"
+#include "game/crowdtest/SimplestAI.h"
+#include "game/crowdtest/Spawner.h"
+#include "game/crowdtest/UI_Test.h"
 
 using eng::TypeInfo;
 
@@ -221,4 +241,26 @@ void RegisterGameTypes() {
     r.Add<VehicleGate>();
     r.Add<AllyController>();
     r.Add<CarNavigationSystem>();
+    // the split-body player and its squad
+    r.Add<CharacterRoster::Character>();
+    r.Add<CharacterRoster>();
+    r.Add<CharacterSelector>();
+    r.Add<CharacterLoadout>();
+    r.Add<PlayerCharController>();
+    r.Add<MultiSkeletalController::SkeletalBindingInfo>();
+    r.Add<MultiSkeletalController>();
+    r.Add<MultiSkelet_TargetEnemy>();
+    r.Add<MultiSkelet_TargetObject_timed>();
+    r.Add<BonesAvatar>();
+    r.Add<MotionCapturer>();
+    // the crowd test scenes
+    r.Add<SimplestAI>();
+    r.Add<Spawner>();
+    r.Add<AI_SpeedChanger>();
+    r.Add<EnemiesContainer>();
+    r.Add<EnemyCounterTMP>();
+    r.Add<UI_Test>();
+    r.Add<ScenesMenuScript>();
+    r.Add<Projectile>();
+    r.Add<Movement>();
 }

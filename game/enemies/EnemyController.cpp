@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "game/crowdtest/SimplestAI.h"
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/leveling/UI_MainManager.h"
@@ -130,6 +131,8 @@ void EnemyController::Death() {
     }
 
     Unlist();
+    // A crowd test agent on the enemy stops running and its lifetime ends with the enemy.
+    if (SimplestAI* runner = GetComponent<SimplestAI>()) runner->setEnabled(false);
 
     if (eng::RigidBody* body = rigidbody.get()) body->setKinematic(true);
     damage = 0;

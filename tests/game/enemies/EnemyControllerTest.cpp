@@ -15,6 +15,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
+#include "game/crowdtest/SimplestAI.h"
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/loot/LootboxController.h"
@@ -210,10 +211,13 @@ TEST(EnemyControllerAlone, DeathRunsToItsEndWithoutRunManagerHudOrAllTemplates) 
     auto& model = scene.Create("Model", &obj);
     auto& d = model.AddComponent<eng::Dismemberment>();
     d.fragments = {{"Head", &scene.Create("Head", &model).transform()}};
+    auto& runner = obj.AddComponent<SimplestAI>();  // a crowd agent on the enemy stops with it
     scene.Step();
     ASSERT_EQ(EnemyController::AliveEnemies, 1);
 
     e.healthController->ChangeHP(-1000);
+    EXPECT_FALSE(runner.enabled());
+    EXPECT_EQ(runner.runningSequenceCount(), 0);
     EXPECT_EQ(EnemyController::AliveEnemies, 0);
     EXPECT_TRUE(EnemyController::enemies.empty());
     EXPECT_EQ(obj.layer(), EnemyController::kCorpseLayer);

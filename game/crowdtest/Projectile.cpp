@@ -1,0 +1,7 @@
+#include "game/crowdtest/Projectile.h"
+
+#include "engine/scene/Engine.h"
+
+void Projectile::OnCollisionEnter2D(const eng::Collision2D&) {
+    eng::Engine::Current().Destroy(&object());
+}
