@@ -74,6 +74,11 @@ void ReadQuality(const Json& j, const char* name, QualityLevel& out) {
     Reject(name, *it, "\"Low\", \"Medium\" or \"High\"");
 }
 
+// Fractions are stored as the short decimals the menus show (0.8, not 0.800000011920929).
+double Stored(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+
 GameSettings& Storage() {
     static GameSettings settings = GameSettings::Load(eng::PreferenceStore::Shared());
     return settings;
@@ -116,13 +121,13 @@ GameSettings GameSettings::Parse(std::string_view text) {
 
 std::string GameSettings::ToJson() const {
     nlohmann::ordered_json j;
-    j["masterVolume"] = masterVolume;
-    j["effectsVolume"] = effectsVolume;
-    j["musicVolume"] = musicVolume;
+    j["masterVolume"] = Stored(masterVolume);
+    j["effectsVolume"] = Stored(effectsVolume);
+    j["musicVolume"] = Stored(musicVolume);
     j["fullscreen"] = fullscreen;
     j["windowWidth"] = windowWidth;
     j["windowHeight"] = windowHeight;
-    j["renderScale"] = renderScale;
+    j["renderScale"] = Stored(renderScale);
     j["shadows"] = shadows;
     j["quality"] = QualityName(quality);
     j["damageNumbers"] = damageNumbers;

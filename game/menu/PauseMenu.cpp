@@ -57,7 +57,7 @@ void PauseMenu::OnCreate() {
     eng::SceneObject& layer = Layer(transform(), "PauseLayer");
     layer_ = &layer;
     const float rowHeight = 72;
-    const float height = 150 + rowHeight * static_cast<float>(ChoiceCount);
+    const float height = 100 + rowHeight * static_cast<float>(ChoiceCount);
     eng::SceneObject& card = Card(layer.transform(), {460, height});
     Label(card.transform(), "Title", "PAUSED", {0, height / 2 - 48}, {420, 70}, 54, {1.0f, 0.8f, 0.4f, 1});
     auto& nav = card.AddComponent<MenuNavigator>();
@@ -68,7 +68,7 @@ void PauseMenu::OnCreate() {
                                                      &PauseMenu::QuitGame};
     for (int i = 0; i < ChoiceCount; ++i) {
         eng::Button& b =
-            Button(card.transform(), kChoiceNames[i], kChoiceNames[i], {0, height / 2 - 125 - rowHeight * i},
+            Button(card.transform(), kChoiceNames[i], kChoiceNames[i], {0, height / 2 - 110 - rowHeight * i},
                    {340, rowHeight - 12}, kButtonColor, kDarkText);
         b.onClick.Add(this, kActions[i]);
         choices_.emplace_back(&b);
