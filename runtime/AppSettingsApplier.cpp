@@ -16,7 +16,14 @@ void AppSettingsApplier::Apply() {
     revision_ = s.revision;
     if (renderer_ != nullptr) renderer_->shadows = s.shadows;
     if (sound_ != nullptr) sound_->SetMasterVolume(s.masterVolume);
-    if (window_ == nullptr || (first && keepWindowSize_)) return;
+    // The window follows the settings only when they name another window than last time, so a
+    // volume change never undoes a size the player (or --size) gave the window.
+    const bool windowChanged =
+        first || s.fullscreen != fullscreen_ || s.windowWidth != width_ || s.windowHeight != height_;
+    fullscreen_ = s.fullscreen;
+    width_ = s.windowWidth;
+    height_ = s.windowHeight;
+    if (window_ == nullptr || !windowChanged || (first && keepWindowSize_)) return;
     const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (isFullscreen != s.fullscreen)
         SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PreferenceStore.h"
@@ -152,6 +153,12 @@ void GameSettings::Apply(LevelQualitySettings* qualitySettings) const {
     app.shadows = shadows;
     app.masterVolume = masterVolume;
     eng::AppSettings::Changed();
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Effects, effectsVolume);
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, musicVolume);
+    ApplyBudgets(qualitySettings);
+}
+
+void GameSettings::ApplyBudgets(LevelQualitySettings* qualitySettings) const {
     if (qualitySettings == nullptr) return;
     qualitySettings->RagdollsAtOnce = RagdollsFor(quality);
     qualitySettings->DeadBodyLifetime = DeadBodyLifetimeFor(quality);

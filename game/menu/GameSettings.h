@@ -8,10 +8,11 @@
 // is not a JSON object logs one line and leaves every default. Unknown members are ignored. Nothing
 // is written back until Save(), so a damaged entry stays in the store until the player changes a
 // setting. Apply() hands the values to the systems that use them (AppSettings for the window, the
-// drawing and the volume; the scene's LevelQualitySettings for the corpse and blood budgets).
+// drawing and the master volume; the sound groups of AudioSource for the effects and music volumes;
+// the scene's LevelQualitySettings for the corpse and blood budgets).
 //
-// Readers: the HUD reads `damageNumbers` through GameSettings::Current(); the sound cues read the
-// effect and music volumes; everything else is applied by Apply().
+// Readers: the HUD reads `damageNumbers` through GameSettings::Current(); everything else is applied
+// by Apply(). Music sources mark themselves with AudioSource::group = SoundGroup::Music.
 #pragma once
 
 #include <string>
@@ -61,6 +62,8 @@ struct GameSettings {
     // Pushes the window, drawing and volume values to AppSettings, and the budgets to `quality`
     // (the scene's LevelQualitySettings; skipped when null).
     void Apply(LevelQualitySettings* qualitySettings) const;
+    // Only the budgets (a new run scene: the window and the sound are the program's already).
+    void ApplyBudgets(LevelQualitySettings* qualitySettings) const;
     // The corpse and blood budgets of a quality level.
     static int RagdollsFor(QualityLevel q);
     static float DeadBodyLifetimeFor(QualityLevel q);

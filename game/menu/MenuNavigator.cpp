@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
+#include "game/menu/PauseMenu.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void MenuNavigator::Describe(eng::TypeInfo<MenuNavigator>& t) {
     t.Field("buttons", &MenuNavigator::buttons);
     t.Field("focused", &MenuNavigator::focused);
     t.Field("listening", &MenuNavigator::listening);
+    t.Field("pausable", &MenuNavigator::pausable);
 }
 
 bool MenuNavigator::Usable(int index) const {
@@ -94,7 +96,7 @@ void MenuNavigator::Highlight() {
 }
 
 void MenuNavigator::OnUpdate() {
-    if (!listening || eng::Time::frameCount() == enabledFrame_) return;
+    if (!listening || eng::Time::frameCount() == enabledFrame_ || (pausable && PauseMenu::Paused())) return;
     const eng::Input& input = eng::Input::Current();
     const int stickY = StickStep(input.GetAxis("Gamepad Left Y"), stickY_);
     const int stickX = StickStep(input.GetAxis("Gamepad Left X"), stickX_);
@@ -103,9 +105,15 @@ void MenuNavigator::OnUpdate() {
     } else if (AnyDown(input, {KeyCode::DownArrow, KeyCode::S, KeyCode::GamepadDPadDown}) || stickY < 0) {
         Move(1);
     } else if (AnyDown(input, {KeyCode::LeftArrow, KeyCode::A, KeyCode::GamepadDPadLeft}) || stickX < 0) {
-        if (onAdjust && Usable(focused)) onAdjust(focused, -1);
+        if (!onAdjust)
+            Move(-1);
+        else if (Usable(focused))
+            onAdjust(focused, -1);
     } else if (AnyDown(input, {KeyCode::RightArrow, KeyCode::D, KeyCode::GamepadDPadRight}) || stickX > 0) {
-        if (onAdjust && Usable(focused)) onAdjust(focused, 1);
+        if (!onAdjust)
+            Move(1);
+        else if (Usable(focused))
+            onAdjust(focused, 1);
     } else if (AnyDown(input, {KeyCode::Return, KeyCode::Space, KeyCode::GamepadA})) {
         PressFocused();
     }

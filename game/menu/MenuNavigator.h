@@ -1,6 +1,7 @@
 // Keys and the gamepad for a menu of buttons: Up/Down (W/S, the pad's d-pad or left stick) move the
 // focus, Enter, Space or the pad's A press the focused button, Left/Right (A/D, d-pad, stick) call
-// onAdjust with the focused index and -1 or +1. The focused button's image is drawn lighter. The
+// onAdjust with the focused index and -1 or +1, or, without onAdjust, move the focus too (menus laid
+// out in a row). The focused button's image is drawn lighter. The
 // mouse and touches press the buttons as always; the navigator only adds the other devices.
 //
 // It reads Input every frame and uses no game time, so it works while the run is paused. Inactive or
@@ -28,6 +29,7 @@ public:
     std::vector<eng::Handle<eng::Button>> buttons;
     int focused = 0;
     bool listening = true;
+    bool pausable = false;
     // Left/Right on the focused button: (index, -1 or +1).
     std::function<void(int, int)> onAdjust;
 

@@ -89,7 +89,7 @@ void PauseMenu::OnCreate() {
 }
 
 void PauseMenu::OnFirstFrame() {
-    GameSettings::Current().Apply(LevelQualitySettings::Instance());
+    GameSettings::Current().ApplyBudgets(LevelQualitySettings::Instance());
 }
 
 bool PauseMenu::MayPause() const {

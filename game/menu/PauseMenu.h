@@ -10,7 +10,7 @@
 // pad's B while open resume; while the settings are open they close only the settings. The run
 // cannot be paused once the player has died (the end-of-run window is up).
 //
-// On its first frame (before the effect budget reads its values) it applies the stored settings.
+// On its first frame (before the effect budget reads its values) it applies the stored quality budgets.
 #pragma once
 
 #include <string>

@@ -76,8 +76,8 @@ void SettingsPanel::OnCreate() {
         else
             b.onClick.Add([this, row] { Step(row, 1); });
     }
-    Label(card.transform(), "Hint", "click, Enter or Left / Right to change", {0, -height / 2 + 22}, {560, 30}, 20,
-          {0.7f, 0.72f, 0.8f, 1});
+    Label(card.transform(), "Hint", "click, Enter or Left / Right to change", {0, -height / 2 + 22},
+          {560, 30}, 20, {0.7f, 0.72f, 0.8f, 1});
     nav.onAdjust = [this](int row, int direction) {
         if (row != Back) Step(row, direction);
     };

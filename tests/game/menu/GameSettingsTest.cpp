@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/effects/LevelQualitySettings.h"
@@ -107,6 +108,8 @@ TEST(GameSettings, ApplyHandsTheWindowSoundAndBudgetsOn) {
     EXPECT_FALSE(app.shadows);
     EXPECT_FLOAT_EQ(app.masterVolume, 0.3f);
     EXPECT_FLOAT_EQ(app.renderScale, 0.75f);
+    EXPECT_FLOAT_EQ(eng::AudioSource::GroupVolume(eng::SoundGroup::Effects), 0.5f);
+    EXPECT_FLOAT_EQ(eng::AudioSource::GroupVolume(eng::SoundGroup::Music), 0.0f);
     EXPECT_EQ(quality.RagdollsAtOnce, GameSettings::RagdollsFor(QualityLevel::Low));
     EXPECT_LT(quality.RagdollsAtOnce, GameSettings::RagdollsFor(QualityLevel::High));
     EXPECT_LT(quality.BloodLifetime, GameSettings::BloodLifetimeFor(QualityLevel::High));

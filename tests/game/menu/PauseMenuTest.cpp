@@ -34,6 +34,9 @@ protected:
         window = &root.AddComponent<Leveling_UI_LevelupWindow>();
         for (int i = 0; i < 3; ++i)
             window->Buttons.emplace_back(&scene->Create("Choice", &root).AddComponent<eng::Button>());
+        auto& pad = root.AddComponent<MenuNavigator>();
+        for (const auto& b : window->Buttons) pad.buttons.push_back(b);
+        pad.pausable = true;
         root.SetActive(false);
         manager->SceneLevelupWindow = window;
         AddCharacter();
@@ -86,8 +89,9 @@ TEST_F(PauseMenuTest, APauseDuringALevelUpReturnsToTheChoiceAndTheChoiceWaitsUnd
     ASSERT_TRUE(window->showingOffers());
     Tap(KeyCode::Escape);
     ASSERT_TRUE(pause->isOpen());
-    // The choice's keys and buttons wait while the pause is on top.
+    // The choice's keys, pad and buttons wait while the pause is on top.
     Tap(KeyCode::Alpha1);
+    Tap(KeyCode::RightArrow);  // moves the pause menu's focus, not the cards'
     window->Buttons[1]->Press();
     EXPECT_TRUE(window->showingOffers());
     EXPECT_EQ(Slots(character->Weapons), ". . . . . .");
@@ -98,9 +102,12 @@ TEST_F(PauseMenuTest, APauseDuringALevelUpReturnsToTheChoiceAndTheChoiceWaitsUnd
     EXPECT_TRUE(window->showingOffers());
     EXPECT_EQ(eng::Time::timeScale(), 0);
 
-    Tap(KeyCode::Alpha1);  // the choice resumes the run
+    // The pad answers the choice: right to the second card, A takes it and resumes the run.
+    const std::string second = window->CurrentVariants[1]->name;
+    Tap(KeyCode::GamepadDPadRight);
+    Tap(KeyCode::GamepadA);
     EXPECT_FALSE(window->showingOffers());
-    EXPECT_NE(Slots(character->Weapons), ". . . . . .");
+    EXPECT_EQ(character->Weapons[0]->ItemName, second);
     EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
