@@ -98,6 +98,10 @@ bool PauseMenu::MayPause() const {
 }
 
 void PauseMenu::OnUpdate() {
+    // Once the run has ended the button goes: the end-of-run window has its own.
+    if (eng::Button* button = pauseButton_.get();
+        button != nullptr && button->object().activeSelf() != MayPause())
+        button->object().SetActive(MayPause());
     const eng::Input& input = eng::Input::Current();
     const bool toggle =
         input.GetKeyDown(eng::KeyCode::Escape) || input.GetKeyDown(eng::KeyCode::GamepadStart);

@@ -8,7 +8,7 @@
 // open pause (the level-up window ignores its keys and buttons while Paused()). RESTART and MENU load
 // a scene and put the time scale back to 1 first, since it outlives the scene. Escape, Start or the
 // pad's B while open resume; while the settings are open they close only the settings. The run
-// cannot be paused once the player has died (the end-of-run window is up).
+// cannot be paused once the player has died (the end-of-run window is up); the button is then hidden.
 //
 // On its first frame (before the effect budget reads its values) it applies the stored quality budgets.
 #pragma once

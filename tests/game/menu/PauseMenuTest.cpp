@@ -7,6 +7,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Time.h"
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
+#include "game/leveling/UI_MainManager.h"
 #include "game/menu/GameSettings.h"
 #include "tests/game/leveling/LevelingRig.h"
 #include "tests/support/TempDataFolder.h"
@@ -149,6 +150,16 @@ TEST_F(PauseMenuTest, QuitAsksTheProgramToEndAndMenuResumesTimeBeforeLeaving) {
     pause->choice(PauseMenu::Menu)->Press();
     EXPECT_FALSE(pause->isOpen());
     EXPECT_EQ(eng::Time::timeScale(), 1);  // the time scale outlives the scene it leaves
+}
+
+TEST_F(PauseMenuTest, AFinishedRunCannotBePausedAndHidesTheButton) {
+    auto& hud = scene->Spawn<UI_MainManager>("Hud");
+    scene->Step();
+    hud.isPlayerAlive = false;
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(pause->isOpen());
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_FALSE(pause->pauseButton()->object().activeSelf());
 }
 
 }  // namespace
