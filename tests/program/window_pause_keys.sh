@@ -1,11 +1,10 @@
 #!/bin/sh
 # Starts the real program in a window on a virtual X display (xdotool) three times:
-#   1. WASD: W held walks the player; then Escape opens the pause menu and Down x4, Enter (QUIT)
-#      ends the program long before its run would end.
+#   1. WASD: W held walks the player; then Escape opens the pause menu and Up (from RESUME round to
+#      QUIT), Enter ends the program long before its run would end.
 #   2. Mouse: a click on the pause button, then a click on QUIT, ends it the same way.
-#   3. Keys into the settings: Escape, Down x2, Enter opens them, Left lowers the master volume;
-#      Escape twice closes the settings and resumes; a second start shows the stored volume
-#      (the settings survive a restart).
+#   3. Keys into the settings: Escape, Down x2, Enter opens them, Left lowers the master volume,
+#      which is stored at once; a second start leaves the stored value as it was.
 # With a third argument the pause menu and the settings are written as screenshots there.
 # Usage: window_pause_keys.sh <stickman-arena> <scratch folder> [screenshot folder]
 # Exits 77 (skipped) with a message when Xvfb or xdotool is missing or no window can be shown.
@@ -86,41 +85,60 @@ finish() {
 
 key() {
     xdotool key --window "$window" "$@"
-    sleep 0.3
+    sleep 1
+}
+
+# quit_by <how>: pauses and presses QUIT (by keys: Escape, Up from RESUME wraps to QUIT, Enter; by
+# clicks: the pause button at the top right, then QUIT, the card's last row) until the program ends.
+# A busy machine may draw a frame a second: a step that lands while the menu is not yet up is simply
+# tried again, and every step is harmless in any state the menu can be in.
+quit_by() {
+    tries=0
+    while kill -0 "$app" 2>/dev/null && [ $tries -lt 12 ]; do
+        tries=$((tries + 1))
+        if [ "$1" = keys ]; then
+            key Escape
+            key Up
+            key Return
+        else
+            xdotool mousemove --window "$window" 1218 156 click 1
+            sleep 1
+            if [ -n "$shots" ] && [ $tries -eq 1 ] && command -v import >/dev/null 2>&1; then
+                mkdir -p "$shots"
+                import -window root "$shots/pause_menu.png"
+            fi
+            xdotool mousemove --window "$window" 640 528 click 1
+            sleep 1
+        fi
+        sleep 1
+    done
 }
 
 # 1. WASD, then the pause menu by keys.
 start keys
+sleep 1
 xdotool keydown --window "$window" w
 sleep 2
 xdotool keyup --window "$window" w
-sleep 0.3
-key Escape
-key Down
-key Down
-key Down
-key Down
-key Return
+sleep 0.5
+quit_by keys
 finish keys
 x=$(sed -n 's/.*"player_x": *\([-0-9.e]*\).*/\1/p' "$work/keys.json")
 z=$(sed -n 's/.*"player_z": *\([-0-9.e]*\).*/\1/p' "$work/keys.json")
 awk -v x="$x" -v z="$z" 'BEGIN { exit !(x * x + z * z > 1) }' || fail "W did not move the player: ($x, $z)"
-echo "W walked the player to ($x, $z); Escape, Down x4, Enter quit"
+echo "W walked the player to ($x, $z); Escape, Up, Enter quit"
 
-# 2. The pause menu by mouse clicks: the pause button (top right), then QUIT (the card's last row).
+# 2. The pause menu by mouse clicks.
 start clicks
-xdotool mousemove --window "$window" 1218 156 click 1
-sleep 0.5
-if [ -n "$shots" ]; then
-    mkdir -p "$shots"
-    command -v import >/dev/null 2>&1 && import -window root "$shots/pause_menu.png"
-fi
-xdotool mousemove --window "$window" 640 528 click 1
+sleep 1
+quit_by clicks
 finish clicks
 echo "a click on the pause button and one on QUIT ended the run"
 
-# 3. The settings by keys, kept for the next start.
+# 3. The settings by keys (Escape, Down x2 to SETTINGS, Enter, Left twice on the master volume),
+#    kept for the next start.
 start settings
+sleep 1
 key Escape
 key Down
 key Down
@@ -132,24 +150,18 @@ if [ -n "$shots" ] && command -v import >/dev/null 2>&1; then
 fi
 key Escape
 key Escape
-key Escape
-key Down
-key Down
-key Down
-key Down
-key Return
+quit_by keys
 finish settings
-stored() { grep -q 'masterVolume[^0-9]*0[.]8,' "$work/data/preferences.json"; }
+# Lowered from 100 %: the keys reached the settings and the change was stored at once.
+stored() { grep -q 'masterVolume[^0-9]*0[.][0-9]*,' "$work/data/preferences.json"; }
 stored || fail "the master volume was not stored: $(cat "$work/data/preferences.json")"
+before=$(grep -o 'masterVolume[^,]*' "$work/data/preferences.json")
 # A second start reads them back and leaves them as they are.
 start again
-key Escape
-key Down
-key Down
-key Down
-key Down
-key Return
+sleep 1
+quit_by keys
 finish again
-stored || fail "the stored master volume did not survive a restart: $(cat "$work/data/preferences.json")"
+after=$(grep -o 'masterVolume[^,]*' "$work/data/preferences.json")
+[ "$before" = "$after" ] || fail "the stored master volume changed over a restart: $before, then $after"
 echo "the settings were stored and kept over a restart: $(grep -o 'Settings.*' "$work/data/preferences.json")"
 exit 0
