@@ -22,8 +22,15 @@
 #include "game/loot/Awards.h"
 #include "game/loot/FinalWindow.h"
 #include "game/loot/LootboxController.h"
+#include "game/menu/MenuNavigator.h"
+#include "game/menu/MoveHintFade.h"
+#include "game/menu/PauseMenu.h"
+#include "game/menu/RunEndMenu.h"
+#include "game/menu/SelectionRecords.h"
+#include "game/menu/SettingsPanel.h"
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
+#include "game/player/KeySteering.h"
 #include "game/player/PlayerCanvasController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerController_Stickman.h"
@@ -263,4 +270,12 @@ void RegisterGameTypes() {
     r.Add<ScenesMenuScript>();
     r.Add<Projectile>();
     r.Add<Movement>();
+    // pause, settings, menus driven by keys and the pad, key steering
+    r.Add<MenuNavigator>();
+    r.Add<SettingsPanel>();
+    r.Add<PauseMenu>();
+    r.Add<RunEndMenu>();
+    r.Add<MoveHintFade>();
+    r.Add<SelectionRecords>();
+    r.Add<KeySteering>();
 }

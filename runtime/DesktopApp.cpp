@@ -22,11 +22,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppSettings.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "runtime/AppSettingsApplier.h"
 #include "runtime/GlContext.h"
 #include "runtime/Image.h"
 #include "runtime/OutputFile.h"
@@ -229,9 +231,11 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
     auto& input = engine.AddSystem<eng::Input>();
     engine.AddSystem<eng::UiSystem>();  // canvases follow the window; the mouse and touches press the UI
     auto& audio = engine.AddSystem<eng::AudioSystem>();
+    SdlAudioBackend* sound = nullptr;
     if (windowed) {
         std::string audioError;
         if (auto device = SdlAudioBackend::Open(audioError)) {
+            sound = device.get();
             audio.SetBackend(std::move(device));
         } else {
             eng::Log::Info("Sound is off: " + audioError);
@@ -280,6 +284,11 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         return 1;
     }
     fed.clear();  // only what arrives between frames belongs to a frame
+    // The game's window, drawing and sound settings, from now on and whenever they change.
+    eng::AppSettings::Current().quitRequested = false;
+    AppSettingsApplier appSettings(gl && !gl->offscreen() && !replay ? gl->window() : nullptr,
+                                   drawing ? &renderer : nullptr, sound, options.sizeGiven);
+    appSettings.Apply();
 
     // One simulation time per frame, for the median and the 99th percentile at the end.
     std::vector<float> simMs;
@@ -347,6 +356,9 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         if (input.GetKeyDown(eng::KeyCode::F3)) renderer.showStats = !renderer.showStats;
 
         const double now = eng::Time::unscaledTime();
+        appSettings.Apply();
+        // QUIT in the game's menus ends the program as closing the window does.
+        if (AppSettingsApplier::QuitRequested()) quit = true;
         const bool stopping = quit || StopSignals::Received() != 0;
         const bool shotNow = !options.screenshotPath.empty() && !screenshotTaken && options.screenshotAt &&
                              now + 1e-6 >= *options.screenshotAt;

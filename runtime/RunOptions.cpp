@@ -211,6 +211,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (a == "--dump-scene") {
             if (!text(o.dumpScenePath)) return r;
         } else if (a == "--no-vsync") {

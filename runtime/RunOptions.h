@@ -38,6 +38,7 @@ struct RunOptions {
     bool quiet = false;                 // --quiet: no progress lines
     int width = 1280;                   // --size WxH
     int height = 720;
+    bool sizeGiven = false;     // --size was on the command line (stored window settings then wait)
     std::string dumpScenePath;  // --dump-scene FILE.json: the running scene, on exit
     bool vsync = true;          // --no-vsync
     bool showStats = false;     // --stats: the frame-time readout from the start (F3 toggles it)

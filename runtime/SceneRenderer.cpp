@@ -253,7 +253,7 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
         m.light.direction = l->direction();
         m.light.color = l->color;
         m.light.intensity = l->intensity;
-        m.light.shadows = l->castShadows;
+        m.light.shadows = l->castShadows && shadows;
         m.light.sky = {l->ambient.r * 1.6f, l->ambient.g * 1.6f, l->ambient.b * 1.6f};
         m.light.ground = {l->ambient.r * 0.9f, l->ambient.g * 0.85f, l->ambient.b * 0.8f};
         m.light.ambient = 1.0f;

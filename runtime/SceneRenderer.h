@@ -32,6 +32,7 @@ public:
     // Renders the frame into `framebuffer` of the given size; fills the draw counts of `stats`.
     void Render(eng::Engine& engine, unsigned framebuffer, int width, int height, FrameStats& stats);
     bool showStats = false;
+    bool shadows = true;  // off: the sun casts no shadows whatever the scene's light says
 
 private:
     struct Impl;

@@ -46,6 +46,12 @@ void SdlAudioBackend::Callback(void* self, unsigned char* stream, int bytes) {
     static_cast<SdlAudioBackend*>(self)->Mix(out, frames);
 }
 
+void SdlAudioBackend::SetMasterVolume(float volume) {
+    const float v = volume > 0 ? (volume < 1 ? volume : 1.0f) : 0.0f;  // NaN reads as silence
+    std::lock_guard<std::mutex> lock(mutex_);
+    master_ = kHeadroom * v;
+}
+
 void SdlAudioBackend::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     for (auto it = voices_.begin(); it != voices_.end();) {

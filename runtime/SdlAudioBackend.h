@@ -28,6 +28,8 @@ public:
     void SetPitch(eng::VoiceId voice, float pitch) override;
 
     int deviceRate() const { return rate_; }
+    // The player's master volume, 0..1 (clamped), over the mixer's own headroom.
+    void SetMasterVolume(float volume);
     // Mixes `frames` stereo frames into `out` (the device callback's work; public for tests).
     void Mix(float* out, int frames);
 
@@ -47,7 +49,8 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<eng::VoiceId, Voice> voices_;
     eng::VoiceId nextId_ = 0;
-    float master_ = 0.8f;
+    static constexpr float kHeadroom = 0.8f;
+    float master_ = kHeadroom;
 };
 
 }  // namespace rt

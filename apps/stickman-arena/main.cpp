@@ -19,6 +19,7 @@
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/UI_MainManager.h"
+#include "game/menu/GameSettings.h"
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
             return rt::StartResult::BadCommandLine;
         }
         OnRunScene();
+        // The stored window, drawing and sound settings, from the first frame on.
+        GameSettings::Current().Apply(nullptr);
         return rt::StartResult::Started;
     };
     app.autopilot = &arena::PlayArena;

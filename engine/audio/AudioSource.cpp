@@ -14,6 +14,7 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       loop(other.loop),
       playOnCreate(other.playOnCreate),
+      group(other.group),
       volume_(other.volume_),
       pitch_(other.pitch_),
       mute_(other.mute_) {}
@@ -26,10 +27,18 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+void AudioSource::SetGroupVolume(SoundGroup g, float volume) {
+    groupVolumes_[static_cast<int>(g) & 1] = std::isfinite(volume) ? Clamp01(volume) : 0.0f;
+}
+
+float AudioSource::GroupVolume(SoundGroup g) {
+    return groupVolumes_[static_cast<int>(g) & 1];
+}
+
 float AudioSource::EffectiveVolume(float scale) const {
     if (mute_) return 0.0f;
     float s = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
-    return Clamp01(volume_ * s);
+    return Clamp01(volume_ * s) * GroupVolume(group);
 }
 
 void AudioSource::PruneOneShots() const {

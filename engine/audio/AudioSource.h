@@ -6,6 +6,10 @@
 // (clamped to [0, 1]) and pitch (multiplies the playback speed; negative counts as 0) apply to the
 // source's voice and to its one-shots still playing, at once. Disabling or destroying the source
 // stops its own voice; one-shots already started play to their end. No spatialisation.
+//
+// Every source belongs to a sound group (effects by default, or music) whose volume, set for the
+// whole process with SetGroupVolume (the player's settings), multiplies its voices' volume; a change
+// reaches the voices that start afterwards and those whose volume is set again.
 #pragma once
 
 #include <vector>
@@ -21,8 +25,14 @@ class TypeInfo;
 
 namespace eng {
 
+enum class SoundGroup { Effects = 0, Music = 1 };
+
 class AudioSource final : public Component {
 public:
+    // The volume of a group, 0..1 (clamped; NaN counts as 0); 1 until set.
+    static void SetGroupVolume(SoundGroup g, float volume);
+    static float GroupVolume(SoundGroup g);
+
     static void Describe(TypeInfo<AudioSource>& t);
     AudioSource() = default;
     AudioSource(const AudioSource& other);
@@ -31,6 +41,7 @@ public:
     AudioClipRef clip;
     bool loop = false;
     bool playOnCreate = false;  // play `clip` when the source is created
+    SoundGroup group = SoundGroup::Effects;
 
     float volume() const { return volume_; }
     void setVolume(float v);
@@ -56,6 +67,7 @@ private:
     float EffectiveVolume(float scale) const;
     void PruneOneShots() const;
 
+    static inline float groupVolumes_[2] = {1.0f, 1.0f};
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool mute_ = false;

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "game/leveling/LevelingManager.h"
+#include "game/menu/PauseMenu.h"
 #include "game/run/RunStats.h"
 
 namespace {
@@ -72,7 +73,8 @@ void Leveling_UI_LevelupWindow::OnEnable() {
 }
 
 void Leveling_UI_LevelupWindow::OnUpdate() {
-    if (!showing_) return;
+    // An open pause menu is on top: the choice waits under it.
+    if (!showing_ || PauseMenu::Paused()) return;
     const eng::Input& input = eng::Input::Current();
     for (int j = 0; j < kOffers; ++j) {
         if (input.GetKeyDown(kMainRowKeys[j]) || input.GetKeyDown(kKeypadKeys[j])) {
@@ -83,7 +85,7 @@ void Leveling_UI_LevelupWindow::OnUpdate() {
 }
 
 void Leveling_UI_LevelupWindow::ButtonClick(int i) {
-    if (!showing_) return;
+    if (!showing_ || PauseMenu::Paused()) return;
     showing_ = false;
     RunStats::LevelupTaken();
     if (i >= 0 && static_cast<size_t>(i) < CurrentVariants.size()) {

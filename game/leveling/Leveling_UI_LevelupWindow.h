@@ -1,7 +1,8 @@
 // The level-up choice window. The HUD pauses the run and activates the window's object at every
 // level-up; on activation the window asks the leveling manager for three offers and shows them. A
 // press of choice button i (or, on a desktop, key i + 1 on the main row or the keypad) gives offer i
-// by name, sets the time scale back to 1 and hides the window.
+// by name, sets the time scale back to 1 and hides the window. While the pause menu is open the
+// window takes no choice (its keys and buttons wait), so it never resumes the run behind the pause.
 //
 // The window never shows a partial set: fewer than three offers, or an empty one among the first
 // three, hides it at once and resumes the run. A failed give still resumes. An offer is taken once:

@@ -63,6 +63,38 @@ void JoystickController::OnEndDrag(const eng::PointerEventData&) {
 }
 
 void JoystickController::BeginDrag() {
+    // A finger takes over from the keys: the knob goes home first, so the drag measures from there.
+    if (keySteering_) StopWalking();
+    pointerDragging_ = true;
+    StartWalking();
+}
+
+void JoystickController::Drag() {
+    DragTo(eng::Input::Current().pointerPosition());
+}
+
+void JoystickController::EndDrag() {
+    pointerDragging_ = false;
+    StopWalking();
+}
+
+void JoystickController::SteerBegin() {
+    if (pointerDragging_ || keySteering_) return;
+    keySteering_ = true;
+    StartWalking();
+}
+
+void JoystickController::Steer(eng::Vec2 direction) {
+    if (pointerDragging_ || !keySteering_) return;
+    DragTo({startPos.x + direction.x * radius, startPos.y + direction.y * radius});
+}
+
+void JoystickController::SteerEnd() {
+    if (pointerDragging_ || !keySteering_) return;
+    StopWalking();
+}
+
+void JoystickController::StartWalking() {
     PlayerController* p = player.get();
     if (p == nullptr) return;
     p->moveForward = true;
@@ -71,11 +103,10 @@ void JoystickController::BeginDrag() {
     if (eng::SceneObject* arrow = imageLook.get()) arrow->SetActive(true);
 }
 
-void JoystickController::Drag() {
+void JoystickController::DragTo(eng::Vec2 pointer) {
     PlayerController* p = player.get();
     if (p == nullptr) return;
 
-    const eng::Vec2 pointer = eng::Input::Current().pointerPosition();
     eng::Vec3 knob{pointer.x, pointer.y, 0};
     eng::Vec3 d = knob - startPos;
     if (d.magnitude() > radius) {
@@ -94,7 +125,8 @@ void JoystickController::Drag() {
     p->Movement();
 }
 
-void JoystickController::EndDrag() {
+void JoystickController::StopWalking() {
+    keySteering_ = false;
     PlayerController* p = player.get();
     if (p == nullptr) return;
     if (eng::RectTransform* knob = rect_Joystick.get()) knob->setAnchoredPosition({0, 0});

@@ -7,6 +7,10 @@
 // drag steps (see TransformRotationToVector3); without a main camera the facing is left as it is.
 // While the player is absent (destroyed after its death, or no run manager on the first frame) the
 // handlers do nothing; a missing knob, circle or arrow is skipped.
+//
+// Keys and the gamepad steer through the same path (SteerBegin, Steer, SteerEnd, fed by
+// KeySteering): the knob moves as a finger would move it, toward the stick's direction, so the
+// player code sees one input. A finger or mouse drag wins: while one is on, SteerEnd stops nothing.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -52,10 +56,27 @@ public:
     void Drag();
     void EndDrag();
 
+    // Steering without a pointer: `direction` in screen axes (x right, y up), length up to 1.
+    void SteerBegin();
+    void Steer(eng::Vec2 direction);
+    void SteerEnd();
+    // A finger or mouse drag is moving the knob.
+    bool pointerDragging() const { return pointerDragging_; }
+    // Keys or the pad are steering (SteerBegin without SteerEnd, and no pointer drag since).
+    bool keySteering() const { return keySteering_; }
+
     void TransformRotationToVector3(eng::Vec2 d2);
 
     static void Describe(eng::TypeInfo<JoystickController>& t);
 
 protected:
     void OnFirstFrame() override;
+
+private:
+    void StartWalking();
+    void DragTo(eng::Vec2 point);
+    void StopWalking();
+
+    bool pointerDragging_ = false;
+    bool keySteering_ = false;
 };

@@ -24,6 +24,7 @@ TEST(FuzzCorpus, EveryStoredInputPassesItsTarget) {
         {"content", fuzz::ContentFile},
         {"preferences", fuzz::PreferenceFile},
         {"record", fuzz::PlayerRecord},
+        {"settings", fuzz::StoredSettings},
     };
     const fs::path root = fs::path(ARENA_SOURCE_DIR) / "tests/fuzz/corpus";
     for (const Target& t : targets) {

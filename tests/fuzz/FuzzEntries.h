@@ -20,5 +20,7 @@ bool ContentFile(const uint8_t* data, size_t size);
 bool PreferenceFile(const uint8_t* data, size_t size);
 // The bytes as the stored text of the player record.
 bool PlayerRecord(const uint8_t* data, size_t size);
+// The bytes as the stored settings and the stored best run.
+bool StoredSettings(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

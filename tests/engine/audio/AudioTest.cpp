@@ -88,6 +88,27 @@ TEST(AudioSource, PlaysOnCreationWhenAskedAndStopsItsClipWhenDestroyed) {
     EXPECT_EQ(s.silent.playingCount(), 1u);
 }
 
+TEST(AudioSource, TheGroupVolumeScalesItsSourcesOnly) {
+    SoundScene s;
+    AudioSource::SetGroupVolume(SoundGroup::Effects, 0.5f);
+    AudioSource::SetGroupVolume(SoundGroup::Music, 2.0f);  // clamped to 1
+    auto& effect = s.scene.Spawn<AudioSource>("Hit");
+    effect.setVolume(0.8f);
+    auto& music = s.scene.Spawn<AudioSource>("Music");
+    music.group = SoundGroup::Music;
+    music.setVolume(0.6f);
+    effect.PlayOneShot(SynthTone("hit", 440, 0.1f));
+    music.clip = SynthTone("theme", 220, 1.0f);
+    music.Play();
+    ASSERT_EQ(s.silent.played().size(), 2u);
+    EXPECT_FLOAT_EQ(s.silent.played()[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(s.silent.played()[1].volume, 0.6f);
+    AudioSource::SetGroupVolume(SoundGroup::Effects, NAN);
+    EXPECT_EQ(AudioSource::GroupVolume(SoundGroup::Effects), 0.0f);
+    AudioSource::SetGroupVolume(SoundGroup::Effects, 1);
+    AudioSource::SetGroupVolume(SoundGroup::Music, 1);
+}
+
 TEST(ClipSynth, ClipsHaveTheirLengthStayInRangeAndRepeatForTheSameSpec) {
     const struct {
         AudioClipRef clip;
