@@ -32,6 +32,10 @@ public:
     // Renders the frame into `framebuffer` of the given size; fills the draw counts of `stats`.
     void Render(eng::Engine& engine, unsigned framebuffer, int width, int height, FrameStats& stats);
     bool showStats = false;
+    // A message over the bottom of the picture while not empty (a content reload's outcome); lines
+    // longer than the screen are wrapped. `noticeIsError` draws it in the error colour.
+    std::string notice;
+    bool noticeIsError = false;
 
 private:
     struct Impl;
