@@ -17,6 +17,7 @@
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyController.h"
+#include "game/leveling/LevelingManager.h"
 #include "game/run/HealthController.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
@@ -103,6 +104,19 @@ TEST_F(HotReload, ABrokenEditIsRefusedAndAGoodOneChangesTheNextEnemy) {
     ASSERT_TRUE(arena::ReloadGameContent(*library, files, error)) << error;
     EXPECT_GT(files, 1);
     EXPECT_FLOAT_EQ(NextSpawnedMaxHP(), 77);
+}
+
+TEST_F(HotReload, TheNextOfferReadsTheEditedCatalogue) {
+    const auto pistol = [] { return LevelingManager::GetWeaponAtLevel("Pistol", 0); };
+    ASSERT_TRUE(pistol());
+    EXPECT_EQ(pistol()->ItemLevelDescription, "2 shots of 10 every 0.8 s");
+    Replace(root / "data/Catalogue.json", R"("2 shots of 10 every 0.8 s")", R"("two quick shots")");
+    int files = 0;
+    std::string error;
+    ASSERT_TRUE(arena::ReloadGameContent(*library, files, error)) << error;
+    ASSERT_TRUE(pistol());
+    EXPECT_EQ(pistol()->ItemLevelDescription, "two quick shots");
+    EXPECT_EQ(pistol()->name, "Pistol");  // normalised again, not the raw asset
 }
 
 }  // namespace
