@@ -1,5 +1,5 @@
 // The balance batch on the machine's cores: the same batch of headless runs (BENCH_RUNS of them,
-// default twice the cores, BENCH_SECONDS of game time each, default 30) once with one run at a time
+// default twice the cores, BENCH_SECONDS of game time each, default 120) once with one run at a time
 // and once with one run per core, each as the program's own `--batch` starts it. One line:
 // "batch runs=<n> cores=<k> serial_s=<s> parallel_s=<p> speedup=<x> target=<0.7 k> within_target=<0|1>".
 // The speedup's target is 0.7 times the cores; a machine shared with other work reaches less.
@@ -35,7 +35,7 @@ int EnvInt(const char* name, int fallback) {
 int main() {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int runs = EnvInt("BENCH_RUNS", 2 * cores);
-    const int seconds = EnvInt("BENCH_SECONDS", 30);
+    const int seconds = EnvInt("BENCH_SECONDS", 120);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "arena-bench-batch";
     std::filesystem::create_directories(folder);
     const double serial = TimeBatch(runs, seconds, 1, folder);
