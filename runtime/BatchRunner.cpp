@@ -89,6 +89,11 @@ public:
         }
         std::fflush(stdout);
     }
+    // The empty bar on a terminal.
+    void Start() {
+        if (!tty_) return;
+        Done(0, 0);
+    }
     // Ends a bar left unfinished (a stop).
     void Close(size_t done) {
         if (tty_ && done != total_) std::printf("\n");
@@ -170,14 +175,15 @@ int RunBatch(const RunOptions& options, const BatchSetup& setup) {
     }
     const int jobs =
         options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    std::printf("%s: batch of %zu runs (%d per loadout, %zu loadouts, seeds %llu..%llu), %d side by side\n",
+    std::printf("%s: batch of %zu runs (%d per loadout, %zu loadout%s, seeds %llu..%llu), %d side by side\n",
                 name, commands.size(), perLoadout, setup.loadouts.size(),
-                static_cast<unsigned long long>(firstSeed),
+                setup.loadouts.size() == 1 ? "" : "s", static_cast<unsigned long long>(firstSeed),
                 static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(perLoadout) - 1), jobs);
     std::fflush(stdout);
 
     StopSignals::Scope signals;
     Progress progress(setup.programName, commands.size());
+    progress.Start();
     std::vector<std::optional<BatchRow>> rows(commands.size());
     std::vector<std::string> failures;
     size_t done = 0;
@@ -230,7 +236,10 @@ int RunBatch(const RunOptions& options, const BatchSetup& setup) {
                      error.c_str());
         status = 1;
     }
-    if (!options.plotPath.empty()) {
+    if (!options.plotPath.empty() && kept.empty()) {
+        std::fprintf(stderr, "%s: no plot: no run finished\n", name);
+        status = 1;
+    } else if (!options.plotPath.empty()) {
         PlotRequest plot;
         plot.path = options.plotPath;
         plot.scratchFolder = scratch.path();

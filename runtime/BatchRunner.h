@@ -21,7 +21,7 @@
 namespace rt {
 
 struct BatchSetup {
-    std::string program;                // the executable to run (normally /proc/self/exe resolved)
+    std::string program;                // the executable to run (normally /proc/self/exe)
     std::string programName;            // for messages
     std::string contentDir;             // absolute
     std::vector<std::string> loadouts;  // at least one; "" plays the game's own start (row name "default")

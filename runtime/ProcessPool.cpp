@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <map>
+#include <thread>
 
 extern char** environ;
 
@@ -52,7 +55,12 @@ int ProcessPool::Run(const std::vector<ChildCommand>& commands,
     int ran = 0;
     bool stopped = false;
     while (next < commands.size() || !running.empty()) {
-        if (!stopped && shouldStop && shouldStop()) stopped = true;
+        if (!stopped && shouldStop && shouldStop()) {
+            // A signal sent to this process alone (not to its terminal's group) reaches the children
+            // too, so they end their runs now instead of at their natural end.
+            stopped = true;
+            for (const auto& [pid, index] : running) kill(pid, SIGTERM);
+        }
         while (!stopped && next < commands.size() && static_cast<int>(running.size()) < jobs_) {
             ChildEnd end;
             const pid_t pid = Spawn(commands[next], end.spawnError);
@@ -63,8 +71,14 @@ int ProcessPool::Run(const std::vector<ChildCommand>& commands,
             running.emplace(pid, next++);
         }
         if (running.empty()) break;
+        // Polled, so a stop request is seen while the children still run (the signal handlers restart
+        // a blocking wait).
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
+        const pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR) continue;
             break;  // no children left that this pool knows of

@@ -3,9 +3,9 @@
 // A command is an argument vector (no shell: nothing in an argument is ever interpreted; a program
 // name without a slash is looked up on PATH); its standard input and output are /dev/null and its
 // standard error goes to the file the command names, so a failed run can be explained. Commands
-// start in list order. `shouldStop` is asked between starts: once it says yes no command starts any
-// more, the running ones are waited for (they get the same terminal signals as the parent) and the
-// rest are reported as not run.
+// start in list order. `shouldStop` is asked between starts and child ends: once it says yes no
+// command starts any more, the running ones are sent SIGTERM and waited for, and the rest are
+// reported as not run.
 #pragma once
 
 #include <functional>

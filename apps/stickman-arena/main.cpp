@@ -262,7 +262,6 @@ int ExportExperienceTable(const rt::RunOptions& options, const std::string& name
 
 int RunBatch(const rt::RunOptions& options, const std::string& name) {
     auto usage = [&](const std::string& message) { return Usage(name, message); };
-    std::error_code ec;
     std::string error;
     if (!UseContentFolder(options, error)) return usage(error);
     RegisterGameTypes();
@@ -273,12 +272,8 @@ int RunBatch(const rt::RunOptions& options, const std::string& name) {
         return 1;
     }
     rt::BatchSetup setup;
-    setup.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        std::fprintf(stderr, "%s: cannot find this program's own file: %s\n", name.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
+    // The running image itself, even when a rebuild has replaced the file since the batch started.
+    setup.program = "/proc/self/exe";
     setup.programName = name;
     setup.contentDir = eng::ContentFolder::Get().string();
     setup.loadouts = options.loadouts.empty() ? std::vector<std::string>{""} : options.loadouts;
