@@ -3,6 +3,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "game/ArenaContent.h"
@@ -23,18 +24,39 @@ AssetLibrary& Library() {
 }  // namespace
 
 bool RegisterGameScenes(Engine& engine, std::string& error) {
+    return RegisterGameScenes(engine, Library(), error);
+}
+
+bool RegisterGameScenes(Engine& engine, AssetLibrary& library, std::string& error) {
     PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
     SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
     for (const char* file : kSceneFiles) {
-        const bool ok = RegisterSceneFile(engine, Library(), file);
+        const bool ok = RegisterSceneFile(engine, library, file);
         // Optional values the game starts without: one line each, named like an error.
-        for (const ContentError& w : Library().TakeWarnings()) Log::Warning(w.ToString());
+        for (const ContentError& w : library.TakeWarnings()) Log::Warning(w.ToString());
         if (!ok) {
-            error = Library().lastError().ToString();
+            error = library.lastError().ToString();
             return false;
         }
     }
     return true;
+}
+
+bool ReloadGameContent(int& files, std::string& error) {
+    return ReloadGameContent(Library(), files, error);
+}
+
+bool ReloadGameContent(AssetLibrary& library, int& files, std::string& error) {
+    files = 0;
+    const bool ok = library.Reload(&files);
+    for (const ContentError& w : library.TakeWarnings()) Log::Warning(w.ToString());
+    if (ok) {
+        Log::Info(Format("Content reloaded: %d files read again", files));
+        return true;
+    }
+    error = library.lastError().ToString();
+    Log::Error("Content reload refused, the old data stays in use: " + error);
+    return false;
 }
 
 }  // namespace arena

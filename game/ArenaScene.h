@@ -6,8 +6,9 @@
 #include <string>
 
 namespace eng {
+class AssetLibrary;
 class Engine;
-}
+}  // namespace eng
 
 namespace arena {
 
@@ -26,5 +27,16 @@ inline constexpr const char* kSceneFiles[] = {"scenes/SelectCharacter.json", "sc
 // with `error` naming the file and what is wrong in it, when a scene cannot be used; the scenes
 // registered before it stay registered.
 bool RegisterGameScenes(eng::Engine& engine, std::string& error);
+// The same through another library (tests, a content folder of their own); it must outlive the
+// engine's scenes.
+bool RegisterGameScenes(eng::Engine& engine, eng::AssetLibrary& library, std::string& error);
+
+// Hot reload: the catalogue, the tables and the templates the game's scenes have loaded, read again
+// from the content folder (AssetLibrary::Reload): whatever is created from them next (the next
+// spawned enemy, the next offer, the next item) uses the edit. A file that does not read refuses the
+// whole reload with the loader's message (file, object, field) in `error` and the old data stays in
+// use. `files` is the number of files read again.
+bool ReloadGameContent(int& files, std::string& error);
+bool ReloadGameContent(eng::AssetLibrary& library, int& files, std::string& error);
 
 }  // namespace arena

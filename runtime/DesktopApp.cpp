@@ -23,6 +23,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppSettings.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Engine.h"
@@ -155,6 +156,15 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         options.frameTime = replay->frameTime;
         options.duration.reset();
         options.autopilot = false;
+    }
+    if (!options.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.contentDir, ec)) {
+            std::fprintf(stderr, "%s: --content: '%s' is not a folder\n%s", app.name.c_str(),
+                         options.contentDir.c_str(), RunOptionsUsage(app.name).c_str());
+            return 2;
+        }
+        eng::ContentFolder::SetOverride(std::filesystem::absolute(options.contentDir, ec));
     }
     // A long run should not end in an output file it could never write.
     const std::pair<const char*, const std::string*> outputs[] = {{"the summary", &options.summaryPath},
@@ -362,10 +372,13 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         const bool stopping = quit || StopSignals::Received() != 0;
         const bool shotNow = !options.screenshotPath.empty() && !screenshotTaken && options.screenshotAt &&
                              now + 1e-6 >= *options.screenshotAt;
-        const bool lastFrame = stopping || (replay ? frameIndex == replay->frames.size()
-                                                   : options.duration && now + 1e-6 >= *options.duration);
+        const bool finished = app.finished && app.finished(engine);
+        const bool lastFrame = stopping || finished ||
+                               (replay ? frameIndex == replay->frames.size()
+                                       : options.duration && now + 1e-6 >= *options.duration);
         if (drawing) {
             const auto renderStart = Clock::now();
+            if (app.notice) renderer.notice = app.notice(engine, renderer.noticeIsError);
             renderer.Render(engine, gl->screenFramebuffer(), gl->width(), gl->height(), stats);
             stats.renderMs = static_cast<float>(Ms(Clock::now() - renderStart));
             if (shotNow || (lastFrame && !screenshotTaken && !options.screenshotPath.empty())) {

@@ -38,6 +38,10 @@ struct AppDescription {
     std::function<void(eng::Engine&)> afterFrame;
     // The program's part of a progress line, e.g. "level 3, kills 40, 12 enemies".
     std::function<std::string(eng::Engine&)> progress;
+    // Before drawing: a message to show over the picture ("" for none), and whether it is an error.
+    std::function<std::string(eng::Engine&, bool& isError)> notice;
+    // After every frame: true ends the run as its --duration would (e.g. --until-death).
+    std::function<bool(eng::Engine&)> finished;
     // Adds the program's figures to the summary object.
     std::function<void(eng::Engine&, nlohmann::ordered_json&)> summary;
 };

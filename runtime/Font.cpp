@@ -1,5 +1,7 @@
 #include "runtime/Font.h"
 
+#include "engine/platform/ContentFolder.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
 std::string Font::FindDefault(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     const std::string candidates[] = {
-        std::string(ARENA_SOURCE_DIR) + "/content/fonts/" + file,
+        (eng::ContentFolder::Get() / "fonts" / file).string(),
         std::string("/usr/share/fonts/truetype/dejavu/") + file,
     };
     for (const auto& c : candidates)

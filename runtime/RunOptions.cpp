@@ -42,6 +42,24 @@ std::string RunOptionsUsage(const std::string& program) {
            "                         scratch copy of the recorded data (the stored record is left alone);\n"
            "                         the seed, the scene, the size, the frame times, the length and\n"
            "                         --player-health, --give come from the file\n"
+           "  --content DIR          the content folder (default: the installed one beside the program,\n"
+           "                         else the source tree's content/)\n"
+           "  --loadout NAME         starts the run with a loadout's items and offers only them at level-\n"
+           "                         ups: NAME is a file loadouts/NAME.json of the content folder, or a\n"
+           "                         catalogue item; with --batch a comma-separated list of them\n"
+           "  --until-death          end the run when the player dies (the autopilot otherwise restarts)\n"
+           "  --watch                reload the content when one of its files changes, as F5 does: the\n"
+           "                         catalogue, tables and templates of what is created next; a broken\n"
+           "                         edit is refused on screen and in the log, the old data kept\n"
+           "  --batch N              balance batch: N headless autopilot runs per loadout (1 to 100000),\n"
+           "                         each ending at the player's death or at --duration (default 300 s);\n"
+           "                         prints a table (median, p10, p90 per loadout)\n"
+           "  --seeds A..B           the batch's seeds, whole numbers, B - A + 1 = N (default 1..N)\n"
+           "  --jobs K               batch runs side by side, 1 to 1024 (default: the machine's cores)\n"
+           "  --csv FILE.csv         the batch's rows, one per run (default batch.csv)\n"
+           "  --plot FILE.png        the batch's survival time and kills by loadout as box plots (gnuplot)\n"
+           "  --export-exp FILE.csv  write the experience table (data/ExperienceTable.json of the content\n"
+           "                         folder) as a CSV header and row, and exit\n"
            "  --help                 this text\n"
            "numbers: plain decimal text only (no spaces, no '+', no hexadecimal, no inf or nan)\n"
            "output files (--summary, --dump-scene, --screenshot, --record): a regular file or a new\n"
@@ -89,6 +107,14 @@ bool ParseWhole(std::string_view s, uint64_t low, uint64_t high, uint64_t& out) 
     return true;
 }
 
+// Two whole numbers in [low, high] around the first `separator` ("640x360", "1..50").
+bool ParseWholePair(std::string_view s, std::string_view separator, uint64_t low, uint64_t high, uint64_t& a,
+                    uint64_t& b) {
+    const size_t at = s.find(separator);
+    return at != std::string_view::npos && ParseWhole(s.substr(0, at), low, high, a) &&
+           ParseWhole(s.substr(at + separator.size()), low, high, b);
+}
+
 // A number in [low, high]; `aboveLow` refuses low itself.
 bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float& out) {
     if (!IsPlainNumber(s, false)) return false;
@@ -103,7 +129,23 @@ bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float
 
 // The flags a replay file decides: given with --replay they would make another run.
 constexpr const char* kReplaySets[] = {"--seed", "--frame-time", "--duration", "--scene", "--player-health",
-                                       "--size", "--autopilot",  "--data-dir", "--give"};
+                                       "--size", "--autopilot",  "--data-dir", "--give",  "--loadout"};
+
+// The flags a batch decides for its runs, or that would write one file from many runs.
+constexpr const char* kBatchExcludes[] = {"--seed",      "--offscreen",   "--screenshot", "--screenshot-at",
+                                          "--summary",   "--dump-scene",  "--record",     "--replay",
+                                          "--autopilot", "--until-death", "--stats",      "--watch"};
+
+// Names separated by single commas, appended to `out`; false for an empty name.
+bool SplitNames(const std::string& v, std::vector<std::string>& out) {
+    for (size_t from = 0; from <= v.size();) {
+        const size_t comma = std::min(v.find(',', from), v.size());
+        if (comma == from) return false;
+        out.push_back(v.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -141,6 +183,16 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!value(out)) return false;
             if (out.empty()) {
                 r.error = a + " needs a non-empty value";
+                return false;
+            }
+            return true;
+        };
+        // Names separated by single commas (repeatable: each use adds to the list).
+        auto names = [&](std::vector<std::string>& out, const char* what) {
+            std::string v;
+            if (!text(v)) return false;
+            if (!SplitNames(v, out)) {
+                r.error = a + " needs " + what + " separated by single commas, got '" + v + "'";
                 return false;
             }
             return true;
@@ -185,27 +237,14 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
                         "a number of hit points above 0 and at most 1e9"))
                 return r;
         } else if (a == "--give") {
-            std::string v;
-            if (!text(v)) return r;
-            for (size_t from = 0; from <= v.size();) {
-                const size_t comma = std::min(v.find(',', from), v.size());
-                if (comma == from) {
-                    r.error = "--give needs item names separated by single commas, got '" + v + "'";
-                    return r;
-                }
-                o.give.push_back(v.substr(from, comma - from));
-                from = comma + 1;
-            }
+            if (!names(o.give, "item names")) return r;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--size") {
             std::string v;
             if (!value(v)) return r;
-            const size_t x = v.find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos ||
-                !ParseWhole(std::string_view(v).substr(0, x), kMinSize, kMaxSize, w) ||
-                !ParseWhole(std::string_view(v).substr(x + 1), kMinSize, kMaxSize, h)) {
+            if (!ParseWholePair(v, "x", kMinSize, kMaxSize, w, h)) {
                 refuse(v, "WIDTHxHEIGHT, each a whole number from 16 to 16384");
                 return r;
             }
@@ -222,6 +261,40 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             if (!text(o.recordPath)) return r;
         } else if (a == "--replay") {
             if (!text(o.replayPath)) return r;
+        } else if (a == "--content") {
+            if (!text(o.contentDir)) return r;
+        } else if (a == "--loadout") {
+            if (!names(o.loadouts, "names")) return r;
+        } else if (a == "--until-death") {
+            o.untilDeath = true;
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--batch" || a == "--jobs") {
+            std::string v;
+            if (!value(v)) return r;
+            const bool batch = a == "--batch";
+            uint64_t n = 0;
+            if (!ParseWhole(v, 1, batch ? kMaxBatchRuns : kMaxJobs, n)) {
+                refuse(v,
+                       batch ? "a whole number of runs from 1 to 100000" : "a whole number from 1 to 1024");
+                return r;
+            }
+            (batch ? o.batch : o.jobs) = static_cast<int>(n);
+        } else if (a == "--seeds") {
+            std::string v;
+            if (!value(v)) return r;
+            uint64_t from = 0, to = 0;
+            if (!ParseWholePair(v, "..", 0, UINT64_MAX, from, to) || to < from) {
+                refuse(v, "A..B, whole numbers with A <= B");
+                return r;
+            }
+            o.seeds.emplace(from, to);
+        } else if (a == "--csv") {
+            if (!text(o.csvPath)) return r;
+        } else if (a == "--plot") {
+            if (!text(o.plotPath)) return r;
+        } else if (a == "--export-exp") {
+            if (!text(o.exportExpPath)) return r;
         } else {
             r.error = "unknown flag '" + a + "'";
             return r;
@@ -242,6 +315,41 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
     }
     if (o.screenshotAt && o.duration && *o.screenshotAt > *o.duration) {
         r.error = "--screenshot-at is after the end given by --duration";
+        return r;
+    }
+    if (!o.exportExpPath.empty() && (o.batch || !o.replayPath.empty())) {
+        r.error = std::string("--export-exp cannot be given with ") + (o.batch ? "--batch" : "--replay");
+        return r;
+    }
+    if (o.batch) {
+        for (const char* flag : kBatchExcludes) {
+            if (given.count(flag) != 0) {
+                r.error = std::string(flag) +
+                          " cannot be given with --batch: every batch run is headless and "
+                          "the batch writes its own files";
+                return r;
+            }
+        }
+        if (o.seeds && o.seeds->second - o.seeds->first != static_cast<uint64_t>(*o.batch - 1)) {
+            r.error = "--seeds " + std::to_string(o.seeds->first) + ".." + std::to_string(o.seeds->second) +
+                      " does not hold the " + std::to_string(*o.batch) + " seeds --batch asks for";
+            return r;
+        }
+        if (o.csvPath.empty()) o.csvPath = "batch.csv";
+    } else {
+        for (const char* flag : {"--seeds", "--jobs", "--csv", "--plot"}) {
+            if (given.count(flag) != 0) {
+                r.error = std::string(flag) + " needs --batch N";
+                return r;
+            }
+        }
+        if (o.loadouts.size() > 1) {
+            r.error = "--loadout takes one name without --batch, got " + std::to_string(o.loadouts.size());
+            return r;
+        }
+    }
+    if (!o.recordPath.empty() && !o.loadouts.empty()) {
+        r.error = "--loadout cannot be recorded: a replay could not give it back";
         return r;
     }
     if (!o.replayPath.empty()) {

@@ -1,6 +1,7 @@
 // The command line of the desktop programs: how to show the game (window, off-screen, headless),
 // which scene to start in, fixed frame times, how long to run, the automatic player, screenshots, the
-// end-of-run figures, where the player's data lives, and recording or replaying a run's input.
+// end-of-run figures, where the player's data lives, recording or replaying a run's input, the content
+// folder, a forced loadout and the balance batch (many headless runs, see BatchRunner.h).
 // Parsing never exits: it returns the message (one line naming the flag and the value) that a program
 // prints before it stops with status 2.
 //
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -38,12 +40,23 @@ struct RunOptions {
     bool quiet = false;                 // --quiet: no progress lines
     int width = 1280;                   // --size WxH
     int height = 720;
-    bool sizeGiven = false;     // --size was on the command line (stored window settings then wait)
-    std::string dumpScenePath;  // --dump-scene FILE.json: the running scene, on exit
-    bool vsync = true;          // --no-vsync
-    bool showStats = false;     // --stats: the frame-time readout from the start (F3 toggles it)
-    std::string recordPath;     // --record FILE: the seed, the options and every frame's input
-    std::string replayPath;     // --replay FILE: plays a recorded run back instead of live input
+    bool sizeGiven = false;             // --size was on the command line (stored window settings then wait)
+    std::string dumpScenePath;          // --dump-scene FILE.json: the running scene, on exit
+    bool vsync = true;                  // --no-vsync
+    bool showStats = false;             // --stats: the frame-time readout from the start (F3 toggles it)
+    std::string recordPath;             // --record FILE: the seed, the options and every frame's input
+    std::string replayPath;             // --replay FILE: plays a recorded run back instead of live input
+    std::string contentDir;             // --content DIR: the content folder (default: installed, then source)
+    std::vector<std::string> loadouts;  // --loadout NAME[,NAME...]: forced starting items and offers
+    bool untilDeath = false;            // --until-death: the run ends when the player dies
+    bool watch = false;                 // --watch: reload the content when a file of it changes (as F5)
+    // The balance batch: --batch N runs per loadout over --seeds A..B, --jobs K side by side.
+    std::optional<int> batch;
+    std::optional<std::pair<uint64_t, uint64_t>> seeds;
+    std::optional<int> jobs;
+    std::string csvPath;        // --csv FILE.csv: one row per batch run (default batch.csv)
+    std::string plotPath;       // --plot FILE.png: the batch's box plots
+    std::string exportExpPath;  // --export-exp FILE.csv: writes the experience table and exits
 };
 
 // The numeric flags' ranges.
@@ -53,6 +66,8 @@ inline constexpr double kMaxRunSeconds = 86400;  // --duration and --screenshot-
 inline constexpr double kMaxPlayerHealth = 1e9;
 inline constexpr int kMinSize = 16;
 inline constexpr int kMaxSize = 16384;
+inline constexpr int kMaxBatchRuns = 100000;  // --batch: runs per loadout
+inline constexpr int kMaxJobs = 1024;
 
 // Frame time of runs without a window when --frame-time is not given.
 inline constexpr float kDefaultFixedFrameTime = 1.0f / 60.0f;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/StringUtil.h"
 #include "engine/fx/ParticleSystem.h"
@@ -69,6 +71,7 @@ constexpr float kStatsLeft = 24;
 constexpr float kStatsTop = 184;
 constexpr float kStatsPad = 8;
 constexpr float kMinStatsScale = 0.6f;
+constexpr float kNoticeBottom = 40;  // the reload notice's distance from the bottom
 
 // The scale of the first canvas that scales with the screen; 1 without one. Never below kMinStatsScale,
 // so the readout stays legible in a small window.
@@ -232,6 +235,47 @@ struct SceneRenderer::Impl {
                 {0, 0, 0, 0.55f});
         ui.Text(text, left + pad, top - size * 1.1f, size, {0.85f, 1.0f, 0.85f, 1});
     }
+
+    void DrawNotice(const std::string& text, bool error, int width, float scale) {
+        const float size = kStatsTextSize * scale;
+        const float pad = kStatsPad * scale;
+        const float left = kStatsLeft * scale;
+        const float room = static_cast<float>(width) - 2 * left - 2 * pad;
+        // Wrapped at spaces where a line would be wider than the screen.
+        std::vector<std::string> lines;
+        std::string line, word;
+        auto flushWord = [&] {
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (!line.empty() && ui.font().MeasureWidth(joined, size) > room) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = joined;
+            }
+            word.clear();
+        };
+        for (char c : text + "\n") {
+            if (c == ' ' || c == '\n') {
+                flushWord();
+                if (c == '\n') {
+                    lines.push_back(line);
+                    line.clear();
+                }
+            } else {
+                word += c;
+            }
+        }
+        float widest = 0;
+        for (const std::string& l : lines) widest = std::max(widest, ui.font().MeasureWidth(l, size));
+        const float lineHeight = size * 1.3f;
+        const float bottom = kNoticeBottom * scale;
+        const float top = bottom + static_cast<float>(lines.size()) * lineHeight + pad;
+        ui.Rect(left, bottom, left + widest + 2 * pad, top, {0, 0, 0, 0.7f});
+        const eng::Color color = error ? eng::Color{1.0f, 0.55f, 0.5f, 1} : eng::Color{0.85f, 1.0f, 0.85f, 1};
+        for (size_t i = 0; i < lines.size(); ++i)
+            ui.Text(lines[i], left + pad,
+                    top - pad * 0.5f - static_cast<float>(i + 1) * lineHeight + size * 0.3f, size, color);
+    }
 };
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -298,6 +342,7 @@ void SceneRenderer::Render(eng::Engine& engine, unsigned framebuffer, int width,
         return m.cache.Texture(*sprite.texture());
     });
     if (showStats) m.DrawStats(stats, height, StatsScale(engine));
+    if (!notice.empty()) m.DrawNotice(notice, noticeIsError, width, StatsScale(engine));
     m.ui.Draw(framebuffer);
     stats.drawCalls += m.ui.drawCalls();
     m.cache.EndFrame();

@@ -33,6 +33,10 @@ public:
     void Render(eng::Engine& engine, unsigned framebuffer, int width, int height, FrameStats& stats);
     bool showStats = false;
     bool shadows = true;  // off: the sun casts no shadows whatever the scene's light says
+    // A message over the bottom of the picture while not empty (a content reload's outcome); lines
+    // longer than the screen are wrapped. `noticeIsError` draws it in the error colour.
+    std::string notice;
+    bool noticeIsError = false;
 
 private:
     struct Impl;

@@ -1,9 +1,11 @@
 #include "engine/assets/AssetLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/assets/ObjectTreeReader.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 AssetLibrary::AssetLibrary(fs::path contentRoot) : root_(std::move(contentRoot)) {}
 
 fs::path AssetLibrary::DefaultRoot() {
-    return fs::path(ARENA_SOURCE_DIR) / "content";
+    return ContentFolder::Get();
 }
 
 bool AssetLibrary::Fail(ContentError error) {
@@ -243,6 +245,48 @@ std::shared_ptr<const void> AssetLibrary::AsType(const std::string& rel, const E
 
 std::shared_ptr<const void> AssetLibrary::LoadAsset(std::string_view path, const TypeDesc& type) {
     return LoadCached(path, &type);
+}
+
+bool AssetLibrary::Reload(int* reloaded) {
+    if (reloaded) *reloaded = 0;
+    struct Fresh {
+        std::shared_ptr<const void> old, now;
+        const TypeDesc* type;  // null for templates
+    };
+    std::vector<std::pair<std::string, Entry>> entries(cache_.begin(), cache_.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Fresh> fresh;
+    for (const auto& [rel, e] : entries) {
+        const bool jsonFile = rel.size() >= 5 && rel.compare(rel.size() - 5, 5, ".json") == 0;
+        if (!jsonFile) continue;
+        if (e.type && (e.type->jsonAssetReader() || e.type->assetLoader() || !e.type->ops().assign)) continue;
+        // References resolve through the cache, so the new contents point at the objects handed out.
+        const TypeDesc* loadedType = e.type;
+        std::shared_ptr<const void> now;
+        loading_.insert(rel);
+        try {
+            now = LoadFile(rel, e.type, loadedType);
+        } catch (const std::exception& ex) {
+            Fail({rel, 0, "", "", "cannot load the file: " + ExceptionMessage(ex)});
+        }
+        loading_.erase(rel);
+        if (!now) return false;
+        if (loadedType != e.type)
+            return Fail({rel, 0, "", "type",
+                         "the file now holds a " + loadedType->name() + ", not the " + e.type->name() +
+                             " in use; restart the program to use it"});
+        fresh.push_back({e.ptr, std::move(now), e.type});
+    }
+    for (Fresh& f : fresh) {
+        if (f.type)
+            f.type->ops().assign(const_cast<void*>(f.old.get()), f.now.get());
+        else
+            const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(f.old.get()))
+                ->SwapContents(*const_cast<ObjectTemplate*>(static_cast<const ObjectTemplate*>(f.now.get())));
+    }
+    if (reloaded) *reloaded = static_cast<int>(fresh.size());
+    ++reloadCount_;
+    return true;
 }
 
 TemplateRef AssetLibrary::LoadTemplate(std::string_view path) {

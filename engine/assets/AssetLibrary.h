@@ -24,7 +24,8 @@
 // nested too deep, or a number out of range refuses the whole file with one ContentError; nothing of
 // it is kept. A broken rule marked WarnOnly keeps the file and adds a warning (TakeWarnings), once
 // per file. Whatever a reader throws becomes the file's error too. Loading the same path again gives
-// the same shared object. Loading writes nothing to the log.
+// the same shared object; Reload reads the loaded files again into those same objects (the one
+// change of content while a program runs, between frames). Loading writes nothing to the log.
 #pragma once
 
 #include <filesystem>
@@ -48,7 +49,7 @@ public:
     AssetLibrary(const AssetLibrary&) = delete;
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-    // The source tree's content folder.
+    // The program's content folder (ContentFolder.h: --content, the installed one, the source tree's).
     static std::filesystem::path DefaultRoot();
     const std::filesystem::path& root() const { return root_; }
 
@@ -70,6 +71,17 @@ public:
 
     // The file's JSON; false on failure (missing file, bad path, malformed JSON) with lastError().
     bool ReadJson(std::string_view path, Json& out);
+
+    // Reads every data asset and template loaded so far again from its file and, when every one of
+    // them reads, gives the new contents to the objects already handed out (a template its new tree,
+    // a data asset its new field values), so whoever holds them sees the edit from now on; objects
+    // made from a template before keep what they are. The first file that does not read refuses the
+    // whole reload (lastError(): file, object, field) and nothing changes. Assets of other kinds
+    // (meshes, sounds, images) and data assets whose type cannot be copied stay as they were;
+    // `reloaded` counts the files that took new contents. Increments ReloadCount on success.
+    bool Reload(int* reloaded = nullptr);
+    // Successful reloads of any library of the process, so users of derived data know to rebuild.
+    static int ReloadCount() { return reloadCount_; }
 
     const ContentError& lastError() const { return error_; }
     // The content path an asset or template was loaded from; "" for ones built in code.
@@ -100,6 +112,7 @@ private:
                                          const TypeDesc*& loadedType);
     std::shared_ptr<const void> AsType(const std::string& rel, const Entry& e, const TypeDesc* type);
 
+    static inline int reloadCount_ = 0;
     std::filesystem::path root_;
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<const void*, std::string> paths_;

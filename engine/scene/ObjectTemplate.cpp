@@ -1,5 +1,7 @@
 #include "engine/scene/ObjectTemplate.h"
 
+#include <utility>
+
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
@@ -16,6 +18,11 @@ SceneObject& ObjectTemplate::CreateObject(std::string name, SceneObject* parent)
     auto* o = new SceneObject(std::move(name), nullptr, true);
     o->transform_.AttachTo(parent ? &parent->transform_ : &root_->transform_, -1);
     return *o;
+}
+
+void ObjectTemplate::SwapContents(ObjectTemplate& other) {
+    std::swap(name_, other.name_);
+    std::swap(root_, other.root_);
 }
 
 }  // namespace eng

@@ -25,6 +25,9 @@ public:
     const SceneObject& root() const { return *root_; }
     // A prototype object under `parent` (the root when null).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Exchanges the trees (and names) of two templates: a content reload gives a template that
+    // others already hold the tree read again. Objects made from it before keep what they are.
+    void SwapContents(ObjectTemplate& other);
 
 private:
     std::string name_;

@@ -90,6 +90,15 @@ void LevelingCharacter::OnFirstFrame() {
     Weapons.assign(static_cast<size_t>(std::max(BaseWeaponsSlots, 0)), nullptr);
     Artifacts.assign(static_cast<size_t>(std::max(BaseArtifactsSlots, 0)), nullptr);
     LevelingManager::CurrentPlayer = this;
+    if (ForcedStartingItems) {
+        for (const std::string& item : *ForcedStartingItems) {
+            if (LevelingManager::GetWeaponAtLevel(item, 0))
+                GiveWeapon(item);
+            else
+                GiveArtifact(item);
+        }
+        return;
+    }
     GiveWeapon(StartingWeapon);
     GiveArtifact(StartingArtifact);
 }

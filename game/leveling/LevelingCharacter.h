@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     std::vector<std::shared_ptr<CharacterSlot>> Artifacts;  // exactly BaseArtifactsSlots from the first frame
     std::string StartingWeapon;                             // given at the first frame; empty for none
     std::string StartingArtifact;                           // likewise
+    // A program's loadout: when set, these catalogue items (weapons or artifacts, by name, a name
+    // given twice rising a level) are given at the first frame instead of the two above.
+    static inline std::optional<std::vector<std::string>> ForcedStartingItems;
     eng::Handle<eng::Transform> ItemsRoot;
 
     // Free entries among the first BaseWeaponsSlots / BaseArtifactsSlots entries.

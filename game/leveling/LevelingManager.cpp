@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
@@ -58,6 +59,9 @@ void CollectPool(const std::vector<CharacterItem>& items, bool weapon, const Can
                  const Candidates& upgrades, const std::vector<std::string>* achievements, Candidates& pool) {
     for (const CharacterItem& item : items) {
         if (HasName(held, item.Name)) continue;
+        if (!LevelingManager::OffersOnly.empty() &&
+            !LevelingManager::OffersOnly.count(eng::ToLowerInvariant(item.Name)))
+            continue;
         if (item.canDropped && HasAchievement(achievements, item.achievmentNeeded))
             pool.push_back({weapon, item.Name, 0});
     }
@@ -145,11 +149,13 @@ LevelingManager* LevelingManager::Instance() {
 void LevelingManager::Init() {
     initialised_ = true;
     LevelupWindow = SceneLevelupWindow;
-    if (LevelingData != normalisedFrom_) Normalise();
+    if (LevelingData != normalisedFrom_ || normalisedAtReload_ != eng::AssetLibrary::ReloadCount())
+        Normalise();
 }
 
 void LevelingManager::Normalise() {
     normalisedFrom_ = LevelingData;
+    normalisedAtReload_ = eng::AssetLibrary::ReloadCount();
     catalogue_.reset();
     if (!LevelingData) return;
     auto copy = std::make_shared<LevelingContents>(*LevelingData);
@@ -162,7 +168,9 @@ void LevelingManager::Normalise() {
 }
 
 const LevelingContents* LevelingManager::Catalogue() {
-    if (!initialised_ || LevelingData != normalisedFrom_) Init();
+    if (!initialised_ || LevelingData != normalisedFrom_ ||
+        normalisedAtReload_ != eng::AssetLibrary::ReloadCount())
+        Init();
     return catalogue_.get();
 }
 

@@ -7,13 +7,15 @@
 // Catalogue ownership: LevelingData is the shared, read-only asset. Init makes the manager's own
 // copy of it with the derived level fields filled in (name, itsWeapon, isMaxLevel, Level) and every
 // lookup answers from that copy; the asset itself is never written. Giving the manager another
-// asset makes the next Init (or lookup) normalise that one. Bad catalogue data (an item without
-// levels, a receipt naming an unknown item, an item name listed twice in one list) is reported with
-// one log line each when the catalogue is normalised; the run goes on.
+// asset, or a content reload (AssetLibrary::Reload), makes the next Init (or lookup) normalise again. Bad
+// catalogue data (an item without levels, a receipt naming an unknown item, an item name listed twice in one
+// list) is reported with one log line each when the catalogue is normalised; the run goes on.
 //
 // Initialisation order: the manager runs before the loadouts (ExecutionOrder), and Instance()
 // initialises a manager that has not run its first frame yet, so a loadout's starting gives read a
 // normalised catalogue whatever order the scene holds the objects in.
+//
+// A program can narrow the offers to a loadout's items (OffersOnly).
 //
 // The offer builder keeps no state between calls and draws from the global random source. Nothing
 // here runs per frame.
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -57,6 +60,9 @@ public:
 
     std::shared_ptr<const LevelingContents> LevelingData;  // the catalogue (designer reference)
     static inline eng::Handle<LevelingCharacter> CurrentPlayer;
+    // A program's loadout (lower-cased names): when not empty, only these items are offered as new
+    // items at a level-up; upgrades of held items are offered as ever. Outlives scene reloads.
+    static inline std::unordered_set<std::string> OffersOnly;
     static inline eng::Handle<Leveling_UI_LevelupWindow> LevelupWindow;
     eng::Handle<Leveling_UI_LevelupWindow> SceneLevelupWindow;  // registered by Init
 
@@ -95,6 +101,7 @@ private:
 
     static inline eng::Handle<LevelingManager> _instance;
     std::shared_ptr<const LevelingContents> normalisedFrom_;  // the asset the copy was made from
-    std::shared_ptr<LevelingContents> catalogue_;             // the normalised copy
+    int normalisedAtReload_ = 0;  // AssetLibrary::ReloadCount when it was made: a reload makes it again
+    std::shared_ptr<LevelingContents> catalogue_;  // the normalised copy
     bool initialised_ = false;
 };

@@ -149,6 +149,48 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
     for (const auto& [args, message] : cases) EXPECT_EQ(ParseRunOptions(args).error, message) << args.back();
 }
 
+TEST(RunOptions, BatchFlags) {
+    const auto r =
+        ParseRunOptions({"--batch", "50", "--seeds", "51..100", "--loadout", "Pistol,Artillery", "--jobs",
+                         "4", "--plot", "b.png", "--content", "copy", "--duration", "90"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.batch, 50);
+    EXPECT_EQ(*r.options.seeds, (std::pair<uint64_t, uint64_t>{51, 100}));
+    EXPECT_EQ(r.options.loadouts, (std::vector<std::string>{"Pistol", "Artillery"}));
+    EXPECT_EQ(*r.options.jobs, 4);
+    EXPECT_EQ(r.options.csvPath, "batch.csv");  // the default
+    EXPECT_EQ(r.options.plotPath, "b.png");
+    EXPECT_EQ(r.options.contentDir, "copy");
+    EXPECT_EQ(ParseRunOptions({"--batch", "1", "--seeds", "7..7"}).error, "");
+    const auto single = ParseRunOptions({"--loadout", "Bulwark", "--until-death", "--headless"});
+    ASSERT_EQ(single.error, "");
+    EXPECT_TRUE(single.options.untilDeath);
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--batch", "0"}, "--batch needs a whole number of runs from 1 to 100000, got '0'"},
+        {{"--batch", "100001"}, "--batch needs a whole number of runs from 1 to 100000, got '100001'"},
+        {{"--batch", "2", "--jobs", "0"}, "--jobs needs a whole number from 1 to 1024, got '0'"},
+        {{"--batch", "2", "--seeds", "5..1"}, "--seeds needs A..B, whole numbers with A <= B, got '5..1'"},
+        {{"--batch", "2", "--seeds", "1-2"}, "--seeds needs A..B, whole numbers with A <= B, got '1-2'"},
+        {{"--batch", "2", "--seeds", "1..3"}, "--seeds 1..3 does not hold the 2 seeds --batch asks for"},
+        {{"--seeds", "1..3"}, "--seeds needs --batch N"},
+        {{"--plot", "p.png"}, "--plot needs --batch N"},
+        {{"--loadout", "A,B"}, "--loadout takes one name without --batch, got 2"},
+        {{"--loadout", "A,,B"}, "--loadout needs names separated by single commas, got 'A,,B'"},
+        {{"--batch", "2", "--seed", "3"},
+         "--seed cannot be given with --batch: every batch run is headless and the batch writes its own "
+         "files"},
+        {{"--batch", "2", "--summary", "s.json"},
+         "--summary cannot be given with --batch: every batch run is headless and the batch writes its own "
+         "files"},
+        {{"--loadout", "A", "--record", "r.jsonl"},
+         "--loadout cannot be recorded: a replay could not give it back"},
+        {{"--content", ""}, "--content needs a non-empty value"},
+    };
+    for (const auto& [args, message] : refused)
+        EXPECT_EQ(ParseRunOptions(args).error, message) << args.back();
+}
+
 TEST(RunOptions, NumbersAtTheEdgesOfTheirRanges) {
     const auto r = ParseRunOptions({"--frame-time", "0.001", "--duration", "86400", "--screenshot", "a.png",
                                     "--screenshot-at", "0", "--seed", "0", "--size", "16x16384",

@@ -370,3 +370,31 @@ TEST_F(LevelingManagerTest, AManagerThatHasNotStartedInitialisesOnFirstUse) {
 }
 
 }  // namespace
+
+// A program's loadout: the character starts with exactly the loadout's items, and level-ups offer no
+// other new item (upgrades of what is held still come).
+TEST_F(LevelingManagerTest, ALoadoutForcesTheStartingItemsAndTheOffers) {
+    catalogue->Weapons = {Item("Gun", 3), Item("Bow", 2), Item("Axe", 2)};
+    catalogue->Artifacts = {Item("Ring", 2), Item("Cape", 2)};
+    struct Reset {
+        ~Reset() {
+            LevelingCharacter::ForcedStartingItems.reset();
+            LevelingManager::OffersOnly.clear();
+        }
+    } reset;
+    LevelingCharacter::ForcedStartingItems = std::vector<std::string>{"Bow", "Ring", "Ring"};
+    LevelingManager::OffersOnly = {"bow", "ring", "axe"};  // lower-cased, as the program fills it
+    AddManager();
+    AddCharacter();
+    character->StartingWeapon = "Gun";  // replaced by the loadout
+    scene->Step();
+    EXPECT_EQ(Slots(character->Weapons), "Bow0 . . . . .");
+    EXPECT_EQ(Slots(character->Artifacts), "Ring1 . . . . .");
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        eng::Random::SetSeed(seed);
+        for (const ItemLevelPtr& offer : LevelingManager::GetRandomForLevelup(3, 0.5f, false)) {
+            ASSERT_TRUE(offer);
+            EXPECT_TRUE(offer->name == "Bow" || offer->name == "Axe") << offer->name;  // Ring is at its top
+        }
+    }
+}

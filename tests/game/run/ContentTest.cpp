@@ -31,6 +31,7 @@
 #include "game/enemies/SpawnersManager.h"
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
+#include "game/leveling/LoadoutFile.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/loot/LootboxController.h"
 #include "game/perks/ShieldPerk.h"
@@ -77,6 +78,18 @@ const TypeDesc* KindType(const std::string& kind) {
     return it == kinds.end() ? nullptr : it->second;
 }
 
+// A loadout file of the content folder names only catalogue items.
+bool ShippedLoadoutReads(const std::string& rel) {
+    AssetLibrary library;
+    const auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
+    std::vector<std::string> items;
+    std::string error;
+    const std::string name = std::filesystem::path(rel).stem().string();
+    const bool ok = catalogue && ResolveLoadout(library, *catalogue, name, items, error) && !items.empty();
+    EXPECT_TRUE(ok) << rel << ": " << error;
+    return ok;
+}
+
 TEST_F(Content, EveryFileLoadsAsItsKind) {
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(library.root())) {
@@ -97,6 +110,8 @@ TEST_F(Content, EveryFileLoadsAsItsKind) {
             ok = library.LoadAsset(rel, *TypeRegistry::Global().Find(j.value("type", ""))) != nullptr;
         else if (const TypeDesc* type = KindType(kind))
             ok = library.LoadAsset(rel, *type) != nullptr;
+        else if (kind == "loadout")
+            ok = ShippedLoadoutReads(rel);
         else
             ADD_FAILURE() << rel << ": unexpected kind '" << kind << "'";
         EXPECT_TRUE(ok) << library.lastError().ToString();
