@@ -52,12 +52,13 @@ void AvatarSeatController::SetSenderSeatState(eng::SceneObject& sender, bool isU
     if (!body) return;
     body->setKinematic(isUsingSeat);
     body->setDetectCollisions(!isUsingSeat);
-    if (isUsingSeat) {
-        body->setVelocity(eng::Vec3::zero());
-    } else {
+    eng::Vec3 velocity = eng::Vec3::zero();
+    if (!isUsingSeat) {
         const eng::RigidBody* vehicle =
             rig ? rig->GetComponentInChildren<eng::RigidBody>() : GetComponentInParent<eng::RigidBody>();
-        body->setVelocity(vehicle ? vehicle->velocity() : eng::Vec3::zero());
+        if (vehicle) velocity = vehicle->velocity();
     }
-    body->Sleep();
+    body->setVelocity(velocity);
+    // Sleep stops a body: one leaving a moving vehicle stays awake with the vehicle's speed.
+    if (velocity == eng::Vec3::zero()) body->Sleep();
 }

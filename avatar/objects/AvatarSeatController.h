@@ -7,8 +7,9 @@
 // Sitting makes the avatar a child of the seat, its body kinematic, out of collisions, at rest and
 // asleep. Leaving puts it back under the parent of the vehicle's rig (the object with the
 // CameraCollisionController above the seat), keeping its world position, with its body free again,
-// moving at the velocity of the rig's body (so it leaves with the vehicle's speed), then asleep. A
-// seat with no rig above it lets the avatar out at the scene's top level with the velocity of the
+// moving at the velocity of the rig's body (so it leaves with the vehicle's speed). A body that
+// leaves at rest is put to sleep; one leaving a moving vehicle stays awake (sleeping stops a body).
+// A seat with no rig above it lets the avatar out at the scene's top level with the velocity of the
 // body the seat rides on, if any.
 #pragma once
 
