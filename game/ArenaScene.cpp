@@ -20,12 +20,10 @@ AssetLibrary& Library() {
     return library;
 }
 
-}  // namespace
-
-bool RegisterGameScenes(Engine& engine, std::string& error) {
-    PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
-    SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
-    for (const char* file : kSceneFiles) {
+// Registers the scene files in order; stops at the first that cannot be used.
+template <size_t N>
+bool RegisterFiles(Engine& engine, const char* const (&files)[N], std::string& error) {
+    for (const char* file : files) {
         const bool ok = RegisterSceneFile(engine, Library(), file);
         // Optional values the game starts without: one line each, named like an error.
         for (const ContentError& w : Library().TakeWarnings()) Log::Warning(w.ToString());
@@ -35,6 +33,18 @@ bool RegisterGameScenes(Engine& engine, std::string& error) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool RegisterGameScenes(Engine& engine, std::string& error) {
+    PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
+    SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
+    return RegisterFiles(engine, kSceneFiles, error);
+}
+
+bool RegisterToolkitScenes(Engine& engine, std::string& error) {
+    return RegisterFiles(engine, kToolkitSceneFiles, error);
 }
 
 }  // namespace arena
