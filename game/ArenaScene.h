@@ -29,7 +29,7 @@ bool RegisterGameScenes(eng::Engine& engine, std::string& error);
 // screen). The game does not use the toolkit: the program registers the toolkit's types first
 // (RegisterAvatarTypes), then these files, after RegisterGameScenes (their back buttons use the
 // game's selection canvas).
-inline constexpr const char* kToolkitSceneFiles[] = {"scenes/AvatarPlayground.json"};
+inline constexpr const char* kToolkitSceneFiles[] = {"avatar/AvatarPlayground.json"};
 bool RegisterToolkitScenes(eng::Engine& engine, std::string& error);
 
 }  // namespace arena
