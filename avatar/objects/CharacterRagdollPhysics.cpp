@@ -25,6 +25,10 @@ void CharacterRagdollPhysics::Describe(eng::TypeInfo<CharacterRagdollPhysics>& t
     t.Field("RootRigidbody", &R::RootRigidbody);
     t.Method("ResetRagdoll", &R::ResetRagdoll);
     t.Method("EnableRagdoll", &R::EnableRagdoll);
+    t.Method(
+        "DetachCollider", +[](R& r, const eng::Handle<eng::Collider>& c) {
+            if (eng::Collider* collider = c.get()) r.DetachCollider(*collider);
+        });
 }
 
 void CharacterRagdollPhysics::RagdollLink::SetKinematic(bool isKinematic, const eng::Vec3& StartVelocity,

@@ -1,19 +1,22 @@
 // The avatar playground as shipped, played headless by injected keys: the selection screen's button
 // opens it, the character walks to the cart, aims at its seat, sits down and drives the cart, leaves
 // it, steps on a teleport marker, walks away and teleports back; the health label and bar follow the
-// character's health.
+// character's health; K takes the dummy's arm off.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "avatar/AvatarTypes.h"
 #include "avatar/input/AvatarOverallInput.h"
+#include "avatar/objects/CharacterRagdollPhysics.h"
 #include "avatar/objects/InteractionSenderController.h"
+#include "avatar/objects/JointDismemberPhysics.h"
 #include "avatar/objects/ObjectHealthController.h"
 #include "avatar/objects/ObjectTeleportableController.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -168,6 +171,22 @@ TEST_F(AvatarPlayground, TheHealthLabelAndBarFollowTheCharactersHealth) {
     scene->Step();
     EXPECT_EQ(label->text, "35.00");
     EXPECT_NEAR(bar->fillAmount(), 0.35f, 1e-4f);
+}
+
+TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
+    ASSERT_TRUE(engine().LoadSceneNow("AvatarPlayground"));
+    scene->Step(10);
+    auto* ragdoll = Find("Dummy/Visual").GetComponent<CharacterRagdollPhysics>();
+    ASSERT_EQ(ragdoll->links.size(), 4u);
+    SceneObject& arm = Find("Dummy/Visual/Ragdoll/Hips/ArmR");
+    const float armY = arm.transform().position().y;
+    Press("K");
+    EXPECT_EQ(ragdoll->links.size(), 3u);
+    EXPECT_FALSE(arm.GetComponent<RigidBody>()->isKinematic());
+    scene->Step(60);
+    EXPECT_LT(arm.transform().position().y, armY - 0.5f);           // it fell
+    EXPECT_EQ(arm.GetComponent<JointDismemberPhysics>(), nullptr);  // the cut completed
+    EXPECT_TRUE(Find("Dummy/Visual/Ragdoll/Hips/ArmL").GetComponent<RigidBody>()->isKinematic());
 }
 
 }  // namespace
