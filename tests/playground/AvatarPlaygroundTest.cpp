@@ -1,12 +1,13 @@
 // The avatar playground as shipped, played headless by injected keys: the selection screen's button
 // opens it, the character walks to the cart, aims at its seat, sits down and drives the cart, leaves
 // it, steps on a teleport marker, walks away and teleports back; the health label and bar follow the
-// character's health; K takes the dummy's arm off.
+// character's health; K takes the dummy's arm off; the screen shows a second camera's view.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "avatar/AvatarTypes.h"
+#include "avatar/camera/CameraTextureVisual.h"
 #include "avatar/input/AvatarOverallInput.h"
 #include "avatar/objects/CharacterRagdollPhysics.h"
 #include "avatar/objects/InteractionSenderController.h"
@@ -17,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -171,6 +173,16 @@ TEST_F(AvatarPlayground, TheHealthLabelAndBarFollowTheCharactersHealth) {
     scene->Step();
     EXPECT_EQ(label->text, "35.00");
     EXPECT_NEAR(bar->fillAmount(), 0.35f, 1e-4f);
+}
+
+TEST_F(AvatarPlayground, TheScreenShowsTheOverlookCamerasView) {
+    ASSERT_TRUE(engine().LoadSceneNow("AvatarPlayground"));
+    scene->Step(2);
+    SceneObject& overlook = Find("Overlook");
+    auto* visual = overlook.GetComponent<CameraTextureVisual>();
+    ASSERT_NE(visual->texture, nullptr);
+    EXPECT_EQ(overlook.GetComponent<Camera>()->targetTexture, visual->texture);
+    EXPECT_EQ(visual->texture->width(), 384);
 }
 
 TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
