@@ -21,16 +21,10 @@ AssetLibrary& Library() {
     return library;
 }
 
-}  // namespace
-
-bool RegisterGameScenes(Engine& engine, std::string& error) {
-    return RegisterGameScenes(engine, Library(), error);
-}
-
-bool RegisterGameScenes(Engine& engine, AssetLibrary& library, std::string& error) {
-    PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
-    SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
-    for (const char* file : kSceneFiles) {
+// Registers the scene files in order through the library; stops at the first that cannot be used.
+template <size_t N>
+bool RegisterFiles(Engine& engine, AssetLibrary& library, const char* const (&files)[N], std::string& error) {
+    for (const char* file : files) {
         const bool ok = RegisterSceneFile(engine, library, file);
         // Optional values the game starts without: one line each, named like an error.
         for (const ContentError& w : library.TakeWarnings()) Log::Warning(w.ToString());
@@ -40,6 +34,22 @@ bool RegisterGameScenes(Engine& engine, AssetLibrary& library, std::string& erro
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool RegisterGameScenes(Engine& engine, std::string& error) {
+    return RegisterGameScenes(engine, Library(), error);
+}
+
+bool RegisterGameScenes(Engine& engine, AssetLibrary& library, std::string& error) {
+    PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
+    SetUpLayers(world ? *world : engine.AddSystem<PhysicsWorld>());
+    return RegisterFiles(engine, library, kSceneFiles, error);
+}
+
+bool RegisterToolkitScenes(Engine& engine, std::string& error) {
+    return RegisterFiles(engine, Library(), kToolkitSceneFiles, error);
 }
 
 bool ReloadGameContent(int& files, std::string& error) {

@@ -1,5 +1,6 @@
 // The game's scenes, read from the content folder: the character selection, the arena run, the
-// cart yard, and the crowd tests' menu with its three crowd scenes.
+// cart yard, and the crowd tests' menu with its three crowd scenes; beside them the toolkit's
+// playground.
 // The scene files say everything the scenes hold; only the physics layer table is set here.
 #pragma once
 
@@ -38,5 +39,12 @@ bool RegisterGameScenes(eng::Engine& engine, eng::AssetLibrary& library, std::st
 // use. `files` is the number of files read again.
 bool ReloadGameContent(int& files, std::string& error);
 bool ReloadGameContent(eng::AssetLibrary& library, int& files, std::string& error);
+
+// Scenes built from the avatar toolkit's components (the playground, reached from the selection
+// screen). The game does not use the toolkit: the program registers the toolkit's types first
+// (RegisterAvatarTypes), then these files, after RegisterGameScenes (their back buttons use the
+// game's selection canvas).
+inline constexpr const char* kToolkitSceneFiles[] = {"avatar/AvatarPlayground.json"};
+bool RegisterToolkitScenes(eng::Engine& engine, std::string& error);
 
 }  // namespace arena

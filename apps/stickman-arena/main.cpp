@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/AvatarTypes.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/StringUtil.h"
 #include "engine/input/Input.h"
@@ -290,7 +291,9 @@ int main(int argc, char** argv) {
     app.title = "Stickman Arena";
     app.start = [](eng::Engine& engine, const rt::RunOptions& options, std::string& error) {
         RegisterGameTypes();
+        RegisterAvatarTypes();
         if (!arena::RegisterGameScenes(engine, error)) return rt::StartResult::Failed;
+        if (!arena::RegisterToolkitScenes(engine, error)) return rt::StartResult::Failed;
         const std::string scene = options.scene.empty() ? arena::kStartScene : options.scene;
         if (!engine.HasScene(scene)) {
             error = "--scene: no scene named '" + scene + "'";

@@ -1,10 +1,19 @@
 #include "avatar/objects/ObjectTypes.h"
 
 #include "avatar/objects/ApplicationFramerateController.h"
+#include "avatar/objects/AvatarSeatController.h"
 #include "avatar/objects/BaseEvent.h"
+#include "avatar/objects/CharacterBasicController.h"
+#include "avatar/objects/CharacterGravityPhysicsExample.h"
+#include "avatar/objects/CharacterRagdollPhysics.h"
+#include "avatar/objects/CollisionDismembermentPhysics.h"
 #include "avatar/objects/CollisionHealthController.h"
 #include "avatar/objects/CollisionMaterialController.h"
 #include "avatar/objects/FieldAnnotations.h"
+#include "avatar/objects/InteractionEvent.h"
+#include "avatar/objects/InteractionReceiverController.h"
+#include "avatar/objects/InteractionSenderController.h"
+#include "avatar/objects/JointDismemberPhysics.h"
 #include "avatar/objects/ManagerSimulationPhysics.h"
 #include "avatar/objects/MaterialOffsetAnimator.h"
 #include "avatar/objects/ObjectActiveController.h"
@@ -16,13 +25,17 @@
 #include "avatar/objects/ObjectMovementAnimator.h"
 #include "avatar/objects/ObjectOverallAudio.h"
 #include "avatar/objects/ObjectParticlePhysics.h"
+#include "avatar/objects/ObjectPickupController.h"
 #include "avatar/objects/ObjectRaycastPhysics.h"
 #include "avatar/objects/ObjectSnapPhysics.h"
 #include "avatar/objects/ObjectSpawnController.h"
 #include "avatar/objects/ObjectStateAnimator.h"
 #include "avatar/objects/ObjectStateController.h"
+#include "avatar/objects/ObjectTeleportController.h"
+#include "avatar/objects/ObjectTeleportableController.h"
 #include "avatar/objects/ObjectTimerController.h"
 #include "avatar/objects/ObjectTriggerPhysics.h"
+#include "avatar/objects/ParameterLinkerController.h"
 #include "avatar/objects/RigidbodyInterpolationPhysics.h"
 #include "avatar/objects/WorldTimeController.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -73,4 +86,22 @@ void RegisterObjectTypes(eng::TypeRegistry& r) {
     r.Add<ObjectTimerController>();
     r.Add<ObjectMovementAnimator>();
     r.Add<MaterialOffsetAnimator>();
+    // Parameter linking.
+    r.Add<ParameterLink>();
+    r.Add<ParameterLinkerController>();
+    // Interaction, seats, pickup and teleport.
+    r.Add<InteractionEvent>();
+    r.Add<InteractionReceiverController>();
+    r.Add<InteractionSenderController>();
+    r.Add<AvatarSeatController>();
+    r.Add<ObjectPickupController>();
+    r.Add<ObjectTeleportController>();
+    r.Add<ObjectTeleportableController>();
+    // Character physics, ragdolls and dismemberment.
+    r.Add<CharacterBasicController>();
+    r.Add<CharacterRagdollPhysics::RagdollLink>();
+    r.Add<CharacterRagdollPhysics>();
+    r.Add<CollisionDismembermentPhysics>();
+    r.Add<JointDismemberPhysics>();
+    r.Add<CharacterGravityPhysicsExample>();
 }

@@ -1,5 +1,6 @@
 // Registers the interactive object components (sensors, reactions, state, timers, animation feeders,
-// simulation stepping and time control) and their records with the type registry.
+// simulation stepping and time control, parameter linking, interaction, seats, pickup, teleport,
+// character physics, ragdolls and dismemberment) and their records with the type registry.
 #pragma once
 
 namespace eng {
