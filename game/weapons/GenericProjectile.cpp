@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/enemies/EnemyController.h"
+#include "game/weapons/WeaponCredit.h"
 
 void GenericProjectile::Describe(eng::TypeInfo<GenericProjectile>& t) {
     // The two callback lists are wired by components in code, not by content.
@@ -70,7 +71,7 @@ void GenericProjectile::ControllerContacted(HealthController& HC) {
     if (ContactDamage > 0) {
         OnContactDamage.Invoke(HC, ContactDamage);
         SpawnEffect(EffectOnContact, HC);
-        HC.ChangeHP(-ContactDamage);
+        WeaponCredit::Damage(HC, ContactDamage, creditId);
         if (ContactForce > 0 && HC.object().GetComponent<EnemyController>() != nullptr) {
             if (eng::RigidBody* body = HC.object().GetComponent<eng::RigidBody>()) {
                 // Backwards along the enemy's own facing, whatever way the projectile came from.
@@ -102,7 +103,7 @@ void GenericProjectile::MakeTick() {
     for (size_t i = 0; i < InContact.size(); ++i) {
         HealthController* hc = InContact[i].get();
         if (hc == nullptr || hc->GetHealthPercent() <= 0) continue;
-        hc->ChangeHP(-TickDamage);
+        WeaponCredit::Damage(*hc, TickDamage, creditId);
         OnTickDamage.Invoke(*hc, TickDamage);
         SpawnEffect(EffectOnTick, *hc);
     }

@@ -48,6 +48,7 @@ public:
     float _tickTmr = 0;
     std::vector<eng::Handle<HealthController>> InContact;
     bool expired = false;
+    int creditId = -1;  // the loadout item its kills count for (set by its weapon; see WeaponCredit)
     eng::TemplateRef EffectOnContact;
     eng::TemplateRef EffectOnTick;
 
