@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/Engine.h"
@@ -12,6 +14,9 @@
 #include "game/loot/Award.h"
 #include "game/loot/LootboxController.h"
 #include "game/weapons/GenericProjectile.h"
+#include "game/weapons/WandBolt.h"
+#include "game/weapons/WandTurret.h"
+#include "game/weapons/WandTurretLeveler.h"
 #include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
@@ -37,7 +42,8 @@ void CollectAssets(const nlohmann::json& v, std::set<std::string>& out) {
 // each shooter level names its own muzzle and finder and a projectile that deals damage; each orbital
 // level puts out blades that deal damage and ride on the arena's ground; each mortar level aims by
 // itself and lands blasts that deal damage; each toxin level drops lasting
-// pools that tick.
+// pools that tick; each wand level raises its turret further than the one before and fires bolts that
+// fly and hurt.
 TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     eng::test::TestScene scene;
     RegisterGameTypes();
@@ -46,6 +52,7 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     int orbitals = 0;
     int mortars = 0;
     int deniers = 0;
+    std::vector<int> wandLevels;  // the raise of Wand1, Wand2, ... in file order
     std::set<std::string> seen;
     for (const char* folder : {"weapons/templates", "loot/templates"}) {
         for (const auto& entry : std::filesystem::directory_iterator(library.root() / folder)) {
@@ -86,6 +93,19 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
                 EXPECT_GT(orbital->Lifespan, 0) << path;
                 EXPECT_TRUE(orbital->Groundlayer.Contains(9)) << path;
             }
+            if (const auto* turret = t->root().GetComponent<WandTurret>()) {
+                const auto* leveler = t->root().GetComponent<WandTurretLeveler>();
+                ASSERT_NE(leveler, nullptr) << path;
+                if (t->root().name().rfind("Wand", 0) == 0) wandLevels.push_back(leveler->Levels);
+                ASSERT_TRUE(turret->boltPrefab) << path;
+                const auto* bolt = turret->boltPrefab->root().GetComponent<WandBolt>();
+                ASSERT_NE(bolt, nullptr) << path;
+                EXPECT_GT(bolt->speed, 0) << path;
+                EXPECT_GT(turret->damageMin, 0) << path;
+                EXPECT_GE(turret->damageMax, turret->damageMin) << path;
+                EXPECT_GT(turret->countOfBoltsMin, 0) << path;
+                EXPECT_GT(turret->attackRadius, 0) << path;
+            }
             const auto* shooter = t->root().GetComponent<wep_GenericBulletShooter>();
             if (shooter == nullptr) continue;
             ++shooters;
@@ -100,6 +120,10 @@ TEST(ShippedWeaponsAndLoot, EveryFileReadsAndEveryShooterIsArmed) {
     EXPECT_EQ(orbitals, 5);
     EXPECT_EQ(mortars, 5);
     EXPECT_EQ(deniers, 5);
+    ASSERT_EQ(wandLevels.size(), 5u);
+    std::sort(wandLevels.begin(), wandLevels.end());
+    EXPECT_EQ(std::adjacent_find(wandLevels.begin(), wandLevels.end()), wandLevels.end());  // all differ
+    EXPECT_EQ(wandLevels.back(), 10);
     // Every weapon template the catalogue offers is one of the files read above.
     std::set<std::string> offered;
     CollectAssets(nlohmann::json::parse(std::ifstream(library.root() / "data/Catalogue.json")), offered);
