@@ -46,6 +46,12 @@ void GenericProjectile::OnTriggerExit(eng::Collider& other) {
 void GenericProjectile::Init() {
     Contacts = 0;
     InContact.clear();
+    // Room for the crowd inside, taken in the frame the projectile is made: its later contacts then
+    // allocate nothing unless more are inside at once. A projectile that expires after a few contacts
+    // never holds more than that.
+    InContact.reserve(ContactsUntillDestroyed > 0
+                          ? std::min(static_cast<size_t>(ContactsUntillDestroyed), kInContactReserve)
+                          : kInContactReserve);
 }
 
 bool GenericProjectile::IsInContact(const HealthController& hc) const {

@@ -97,11 +97,9 @@ void WandTurret::Shoot() {
         }
         return;
     }
-    // Looked up at the first shot: the loadout names the item's object only after creating it.
-    if (!creditKnown_) {
-        creditKnown_ = true;
-        creditId_ = WeaponCredit::For(object());
-    }
+    // Looked up until found: the loadout names the item's object only after creating it, and the first
+    // burst starts inside that creation.
+    if (creditId_ < 0) creditId_ = WeaponCredit::For(object());
     eng::SceneObject* bolt = eng::Engine::Current().Instantiate(
         *boltPrefab, at + offset, eng::Quat::LookRotation(eng::Vec3::up(), d.normalized()));
     if (bolt == nullptr) return;

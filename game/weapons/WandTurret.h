@@ -78,6 +78,5 @@ private:
 
     eng::SequenceHandle shooting_;
     int creditId_ = -1;
-    bool creditKnown_ = false;
     bool reportedBroken_ = false;
 };
