@@ -39,7 +39,7 @@ TEST_F(Arena, ABotOfferedEveryWeaponFamilyKillsWithEachOfThem) {
     ASSERT_EQ(offers->Weapons.size(), kFamilies.size());
     leveling->LevelingData = offers;
 
-    // The starting pulse makes room: six families for six weapon slots.
+    // The starting weapon makes room: six families for six weapon slots.
     LevelingCharacter* loadout = LevelingManager::CurrentPlayer.get();
     ASSERT_NE(loadout, nullptr);
     for (auto& slot : loadout->Weapons) {
