@@ -11,9 +11,21 @@
 // weapon_allocations_per_frame=<mean> weapon_allocations_without_shots=<mean over frames without a new
 // bullet> allocations_per_shot=<the rest, per bullet: the bullet's own creation> allocations_per_frame=<mean,
 // whole frame> shots_per_frame=<mean> listed_per_finder=<mean at the end>".
+//
+// Then the shipped weapon families at their top levels (the catalogue's templates, read from content/)
+// against the same kind of horde: N=2000 enemies tagged and layered as the game's, the game's layer
+// rules, a player carrying Pistol5, Blades5, Mortar5, Toxin5, Wand5 and Boomerang5 at once, against the
+// same horde with the pistol alone. Prints "weapons N=<n> families=<count> sim_ms_per_frame=<median
+// engine frame> ..." for each, then the ratio and the steady-state allocation check: the mean
+// allocations of the steady frames, those in which no scene object appeared or went, in that frame or
+// the one before (every object the weapons create allocates when it is made, when the physics builds
+// its body at the next step and when it is destroyed; in between the weapons must allocate nothing), less
+// those of the same horde without any weapon (the crowd's own).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +35,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/EngineCrowd.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -30,6 +43,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Engine.h"
+#include "game/ArenaContent.h"
+#include "game/GameTypes.h"
 #include "game/effects/TimedDestroy.h"
 #include "game/enemies/EnemyController.h"
 #include "game/player/PlayerController.h"
@@ -115,6 +130,27 @@ std::shared_ptr<ObjectTemplate> BulletTemplate() {
     return t;
 }
 
+// The run manager for `player` and n enemies on a grid beside it, pushing toward it, too tough to die.
+void AddHorde(Engine& engine, PlayerController& player, int n) {
+    auto& run = engine.CreateObject("Run").AddComponent<LevelManager>();
+    run.player = &player;
+    run.terrainLayerMask = LayerMask::Of(kGroundLayer);
+    for (int i = 0; i < n; ++i) {
+        SceneObject& o = engine.CreateObject("Enemy");
+        o.setLayer(kEnemyLayer);
+        o.setTag("Enemy");
+        const Vec3 at = GridPosition(i, n, 1.2f);
+        o.transform().setPosition({at.x + kPlayerAt.x + 2, at.y, at.z + kPlayerAt.z + 2});
+        RigidBody& body = CrowdBody(o);
+        auto& enemy = o.AddComponent<EnemyController>();
+        enemy.rigidbody = &body;
+        enemy.speed = bench::kCrowdPush / kStep;
+        auto& hc = o.AddComponent<HealthController>();
+        hc.MaxHP = 1e9f;
+        enemy.healthController = &hc;
+    }
+}
+
 struct WeaponCrowd {
     Engine engine;
     Span span;
@@ -164,23 +200,7 @@ struct WeaponCrowd {
         playerHealth.MaxHP = 1e9f;
         player.healthController = &playerHealth;
 
-        auto& run = engine.CreateObject("Run").AddComponent<LevelManager>();
-        run.player = &player;
-        run.terrainLayerMask = LayerMask::Of(kGroundLayer);
-
-        for (int i = 0; i < n; ++i) {
-            SceneObject& o = engine.CreateObject("Enemy");
-            o.setLayer(kEnemyLayer);
-            const Vec3 at = GridPosition(i, n, 1.2f);
-            o.transform().setPosition({at.x + kPlayerAt.x + 2, at.y, at.z + kPlayerAt.z + 2});
-            RigidBody& body = CrowdBody(o);
-            auto& enemy = o.AddComponent<EnemyController>();
-            enemy.rigidbody = &body;
-            enemy.speed = bench::kCrowdPush / kStep;
-            auto& hc = o.AddComponent<HealthController>();
-            hc.MaxHP = 1e9f;
-            enemy.healthController = &hc;
-        }
+        AddHorde(engine, player, n);
     }
     void Step() { engine.Frame(kStep); }
 };
@@ -224,6 +244,127 @@ Result Measure(int n, bool weapons) {
     return r;
 }
 
+// --- The shipped families ---------------------------------------------------------------------------
+
+constexpr int kFamilyWarmup = 180;  // the rings out, pools down, shells and bolts in the air
+constexpr int kFamilyMeasured = 240;
+
+struct FamilyCrowd {
+    Engine engine;
+    std::vector<uint64_t> objects, previous;  // identities of the scene's objects after a frame
+
+    FamilyCrowd(int n, const std::vector<TemplateRef>& items) {
+        engine.time().fixedDeltaTime = kStep;
+        CheapCrowdWorld();
+        arena::SetUpLayers(PhysicsWorld::Get());
+        auto& ground = engine.CreateObject("Ground");
+        ground.setLayer(kGroundLayer);
+        ground.AddComponent<PlaneCollider>();
+
+        auto& p = engine.CreateObject("Player");
+        p.setLayer(arena::kPlayerLayer);
+        p.transform().setPosition({kPlayerAt.x, 0, kPlayerAt.z});
+        auto& player = p.AddComponent<PlayerController>();
+        auto& playerHealth = p.AddComponent<HealthController>();
+        playerHealth.MaxHP = 1e9f;
+        playerHealth.currentHP = 1e9f;
+        player.healthController = &playerHealth;
+        for (const TemplateRef& item : items) engine.Instantiate(*item, &p.transform());
+
+        AddHorde(engine, player, n);
+    }
+    void Step() { engine.Frame(kStep); }
+    // True when the scene's objects changed since the last call: one appeared or one went (outside the
+    // measured frames).
+    bool ObjectsChanged() {
+        objects.clear();
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                objects.push_back(uint64_t{o.handleSlot()} << 32 | o.handleGeneration());
+                return true;
+            },
+            true);
+        std::sort(objects.begin(), objects.end());
+        const bool changed = objects != previous;
+        std::swap(objects, previous);
+        return changed;
+    }
+};
+
+struct FamilyResult {
+    double simMs = 0;
+    double quietAllocations = 0;  // mean over frames in which no object was made or went
+    int quietFrames = 0;
+    double objectsPerFrame = 0;
+};
+
+FamilyResult MeasureFamilies(int n, const std::vector<TemplateRef>& items) {
+    FamilyCrowd c(n, items);
+    for (int i = 0; i < kFamilyWarmup; ++i) c.Step();
+    c.ObjectsChanged();
+    std::vector<double> frame;
+    frame.reserve(kFamilyMeasured);
+    long quiet = 0;
+    bool changedBefore = true;
+    FamilyResult r;
+    for (int i = 0; i < kFamilyMeasured; ++i) {
+        const long before = bench::Allocations();
+        frame.push_back(TimeMs([&] { c.Step(); }));
+        const long made = bench::Allocations() - before;
+        // The physics builds a new object's body at the next step: a frame after a change is not steady.
+        const bool changed = c.ObjectsChanged();
+        const bool steady = !changed && !changedBefore;
+        changedBefore = changed;
+        if (steady) {
+            quiet += made;
+            ++r.quietFrames;
+        }
+    }
+    r.simMs = Median(frame);
+    r.quietAllocations = r.quietFrames > 0 ? static_cast<double>(quiet) / r.quietFrames : 0;
+    return r;
+}
+
+bool FamilyBench() {
+    RegisterGameTypes();
+    AssetLibrary library;
+    std::vector<TemplateRef> items;
+    for (const char* item : {"Pistol5", "Blades5", "Mortar5", "Toxin5", "Wand5", "Boomerang5"}) {
+        TemplateRef t = library.LoadTemplate(std::string("weapons/templates/") + item + ".json");
+        if (!t) {
+            std::fprintf(stderr, "bench_weapons: %s\n", library.lastError().ToString().c_str());
+            return false;
+        }
+        items.push_back(std::move(t));
+    }
+    constexpr int n = 2000;
+    const FamilyResult all = MeasureFamilies(n, items);
+    const FamilyResult alone = MeasureFamilies(n, {items.front()});
+    const FamilyResult horde = MeasureFamilies(n, {});
+    std::printf(
+        "weapons N=%d families=%zu sim_ms_per_frame=%.3f allocations_per_steady_frame=%.2f "
+        "steady_frames=%d\n",
+        n, items.size(), all.simMs, all.quietAllocations, all.quietFrames);
+    std::printf(
+        "weapons N=%d families=1 sim_ms_per_frame=%.3f allocations_per_steady_frame=%.2f "
+        "steady_frames=%d\n",
+        n, alone.simMs, alone.quietAllocations, alone.quietFrames);
+    // Each family beside the pistol, to show where the cost lies.
+    for (size_t i = 1; i < items.size(); ++i) {
+        const FamilyResult pair = MeasureFamilies(n, {items.front(), items[i]});
+        std::printf("weapons N=%d with=%s sim_ms_per_frame=%.3f allocations_per_steady_frame=%.2f\n", n,
+                    items[i]->root().name().c_str(), pair.simMs, pair.quietAllocations);
+    }
+    std::printf("weapons N=%d families=0 sim_ms_per_frame=%.3f allocations_per_steady_frame=%.2f\n", n,
+                horde.simMs, horde.quietAllocations);
+    std::printf(
+        "weapons N=%d families_vs_shooter_alone=%.2f target=1.30 "
+        "weapon_allocations_per_steady_frame=%.2f target=0\n",
+        n, alone.simMs > 0 ? all.simMs / alone.simMs : 0.0, all.quietAllocations - horde.quietAllocations);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -244,7 +385,8 @@ int main() {
             with.shotAllocations, with.allocations, with.shots, with.listed);
         std::fflush(stdout);
     }
+    const bool families = FamilyBench();
     DataFolder::SetOverride({});
     std::filesystem::remove_all(data);
-    return 0;
+    return families ? 0 : 1;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +16,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/GemXP.h"
 #include "game/leveling/GemXP_Manager.h"
+#include "game/leveling/LevelingCharacter.h"
 #include "game/leveling/LevelingManager.h"
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
 #include "game/leveling/UI_MainManager.h"
@@ -118,6 +121,50 @@ void FindButton(const Transform& t, const char* method, const Button*& first, co
         if (CallsMethod(*b, method)) wired = b;
     }
     for (const Transform* c : t.children()) FindButton(*c, method, first, wired);
+}
+
+// Item names compare as the loadout's do, ignoring case (ASCII letters; catalogue names are).
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// How much the bot wants an offer, as a person reading the card would: a new item while a slot of its
+// kind is free (so that every kind of weapon on offer gets its turn), else a level of an item held,
+// the lower that item's level the more (so that no item starves while another climbs); -1 for an
+// item it can neither take nor raise.
+int OfferWish(const LevelingCharacter& loadout, const ItemLevel& offer) {
+    const auto& slots = offer.itsWeapon ? loadout.Weapons : loadout.Artifacts;
+    bool free = false;
+    for (const auto& slot : slots) {
+        if (!slot) {
+            free = true;
+        } else if (SameName(slot->ItemName, offer.name)) {
+            return slot->isMaxLevel ? -1 : 100 - slot->CurrentLevel;
+        }
+    }
+    return free ? 200 : -1;
+}
+
+// The card to press: the most wanted offer; among equals the turn (`choice`) decides.
+size_t PickOffer(const Leveling_UI_LevelupWindow& window, int choice) {
+    const size_t n = window.Buttons.size();
+    const LevelingCharacter* loadout = LevelingManager::CurrentPlayer.get();
+    size_t best = static_cast<size_t>(choice) % n;
+    if (loadout == nullptr || window.CurrentVariants.size() < n) return best;
+    int bestWish = -2;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (static_cast<size_t>(choice) + k) % n;
+        const ItemLevel* offer = window.CurrentVariants[i].get();
+        const int wish = offer != nullptr ? OfferWish(*loadout, *offer) : -2;
+        if (wish > bestWish) {
+            bestWish = wish;
+            best = i;
+        }
+    }
+    return best;
 }
 
 // The end-of-run window's restart: a button under the window wired to a restart, else its first
@@ -315,8 +362,7 @@ void PlayArena(Engine& engine) {
         LiftStick(b, input);
         if (b.offerSeen < 0) b.offerSeen = now;
         if (now - b.offerSeen >= kOfferLook) {
-            const Button* card =
-                window->Buttons[static_cast<size_t>(b.choice) % window->Buttons.size()].get();
+            const Button* card = window->Buttons[PickOffer(*window, b.choice)].get();
             if (Tap(b, input, card)) {
                 ++b.choice;
                 b.offerSeen = now;

@@ -4,7 +4,9 @@
 //
 // Each frame it looks at the screen in this order: the selection screen's confirm button (pressed
 // after a moment), the end-of-run window's restart button (pressed a few seconds after the window
-// appears), the level-up window's cards (one pressed after a short look), and otherwise the
+// appears), the level-up window's cards (after a short look it presses the card it wants most: a new
+// item while a slot is free, else a level of the lowest held item, taking turns among equals), and
+// otherwise the
 // joystick: one finger holds the knob and drags it toward where the bot wants to walk. The walking
 // direction weighs the enemies around the player as a density (many enemies together push harder
 // than one close straggler), pulls toward the nearest gem and back toward the arena's middle when far

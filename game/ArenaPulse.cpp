@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/player/PlayerController.h"
 #include "game/run/HealthController.h"
+#include "game/weapons/WeaponCredit.h"
 
 namespace arena {
 
@@ -29,6 +30,7 @@ void ArenaPulse::Describe(TypeInfo<ArenaPulse>& t) {
 
 void ArenaPulse::OnFirstFrame() {
     carrier_ = object().GetComponentInParent<PlayerController>();
+    creditId_ = WeaponCredit::For(object());
     if (Transform* r = ring.get()) r->object().SetActive(false);
     untilBeat_ = Period();
 }
@@ -60,7 +62,7 @@ void ArenaPulse::Strike() {
         if (dx * dx + dz * dz <= r2) struck_.push_back(e->healthController);
     }
     for (auto& h : struck_)
-        if (HealthController* hc = h.get()) hc->ChangeHP(-damage);
+        if (HealthController* hc = h.get()) WeaponCredit::Damage(*hc, damage, creditId_);
     if (Transform* r = ring.get()) {
         r->object().SetActive(true);
         flash_ = kFlashTime;

@@ -45,6 +45,7 @@ private:
     std::vector<eng::Handle<HealthController>> struck_;  // reused between pulses
     float flash_ = 0;
     float untilBeat_ = 0;  // game seconds to the next pulse
+    int creditId_ = -1;    // the loadout item its kills count for
 };
 
 }  // namespace arena

@@ -65,6 +65,9 @@
 #include "game/weapons/ProjectileShadow.h"
 #include "game/weapons/ProjectileSpin.h"
 #include "game/weapons/ProjectileWanderer.h"
+#include "game/weapons/WandBolt.h"
+#include "game/weapons/WandTurret.h"
+#include "game/weapons/WandTurretLeveler.h"
 #include "game/weapons/proj_mod_aimOwner.h"
 #include "game/weapons/proj_mod_returnAfterFirstHit.h"
 #include "game/weapons/wep_GenericArealDenialSpawner.h"
@@ -227,6 +230,9 @@ void RegisterGameTypes() {
     r.Add<wep_GenericArealDenialSpawner>();
     r.Add<wep_GenericMortar>();
     r.Add<wep_GenericOrbital>();
+    r.Add<WandTurret>();
+    r.Add<WandBolt>();
+    r.Add<WandTurretLeveler>();
     r.Add<TimedDestroy>();
     // perks
     r.Add<ShieldPerk>();

@@ -333,6 +333,10 @@ int main(int argc, char** argv) {
         out["alive_seconds"] = std::round(f.aliveSeconds * 1000.0) / 1000.0;
         out["died"] = f.deaths > 0;
         out["kills"] = RecordKills();
+        nlohmann::ordered_json byWeapon = nlohmann::ordered_json::object();
+        for (size_t i = 0; i < f.creditNames.size(); ++i)
+            if (f.creditKills[i] > 0) byWeapon[f.creditNames[i]] = f.creditKills[i];
+        out["kills_by_weapon"] = std::move(byWeapon);
         out["level"] = Level();
         out["coins_run"] = RecordCoins();
         out["chests_opened"] = f.chestsOpened;

@@ -53,7 +53,8 @@ def badge(name, color, glyph, root=W, folder='weapons'):
 def icon(name, color, shape):
     # The weapons' glyphs: one dot (pistol), a fan (shotgun), a line (rifle), a star (blaster), three
     # curved arms (blades), an arc onto a dot (mortar),
-    # drops over a pool (toxin).
+    # drops over a pool (toxin), a zigzag bolt (wand); the crafted ones: a bent glaive (boomerang), a
+    # crescent (reaper), a cloud of three puffs (miasma), a dot in two rings (quake).
     def glyph(cx, cy, d, a):
         if shape == 'dot':
             return math.hypot(cx, cy + 0.05) < 0.3
@@ -67,6 +68,25 @@ def icon(name, color, shape):
             return abs(cy - (-0.55 + 1.3 * cx * cx)) < 0.09 and -0.75 < cx < 0.35 or math.hypot(cx - 0.5, cy - 0.42) < 0.2
         if shape == 'blades':  # three curved arms about a hub
             return d < 0.16 or (0.16 <= d < 0.7 and (a - 2.2 * d) % (2 * math.pi / 3) < 0.42)
+        if shape == 'zigzag':  # a lightning bolt from the top right to the bottom left
+            pts = ((0.35, -0.7), (-0.2, -0.05), (0.2, 0.05), (-0.35, 0.7))
+            for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+                dx, dy = x1 - x0, y1 - y0
+                t = max(0.0, min(1.0, ((cx - x0) * dx + (cy - y0) * dy) / (dx * dx + dy * dy)))
+                if math.hypot(cx - x0 - t * dx, cy - y0 - t * dy) < 0.1:
+                    return True
+            return False
+        if shape == 'glaive':  # two arms meeting at a bend
+            return any(abs((cx - x) * dy - (cy - y) * dx) < 0.12 * math.hypot(dx, dy) and
+                       0 <= (cx - x) * dx + (cy - y) * dy <= dx * dx + dy * dy
+                       for x, y, dx, dy in ((-0.55, -0.45, 0.55, 0.85), (0.0, 0.4, 0.55, -0.85)))
+        if shape == 'crescent':
+            return d < 0.62 and math.hypot(cx - 0.28, cy - 0.18) > 0.5
+        if shape == 'cloud':
+            return any(math.hypot(cx - x, cy - y) < r for x, y, r in ((-0.3, 0.1, 0.28), (0.05, -0.12, 0.34), (0.35, 0.12, 0.26))) \
+                and cy < 0.35
+        if shape == 'rings':
+            return d < 0.16 or 0.32 < d < 0.42 or 0.56 < d < 0.66
         r = 0.62 * (0.55 + 0.45 * math.cos(5 * a))  # star
         return d < max(r, 0.22)
     badge(name, color, glyph)
@@ -80,3 +100,8 @@ if __name__ == '__main__':
     icon('Blades', (0.2, 0.8, 0.85), 'blades')
     icon('Mortar', (0.9, 0.3, 0.2), 'arc')
     icon('Toxin', (0.35, 0.75, 0.2), 'drops')
+    icon('Wand', (0.95, 0.3, 0.7), 'zigzag')
+    icon('Boomerang', (0.95, 0.7, 0.1), 'glaive')
+    icon('Reaper', (0.75, 0.1, 0.15), 'crescent')
+    icon('Miasma', (0.55, 0.25, 0.9), 'cloud')
+    icon('Quake', (0.3, 0.4, 0.95), 'rings')

@@ -26,6 +26,28 @@ void RunStats::ChestOpened() {
     ++figures_.chestsOpened;
 }
 
+int RunStats::CreditId(std::string_view name) {
+    if (name.empty()) return -1;
+    RunFigures& f = figures_;
+    for (size_t i = 0; i < f.creditNames.size(); ++i)
+        if (f.creditNames[i] == name) return static_cast<int>(i);
+    f.creditNames.emplace_back(name);
+    f.creditKills.push_back(0);
+    return static_cast<int>(f.creditNames.size() - 1);
+}
+
+void RunStats::CreditKill(int id) {
+    if (id < 0 || static_cast<size_t>(id) >= figures_.creditKills.size()) return;
+    ++figures_.creditKills[static_cast<size_t>(id)];
+}
+
+int RunStats::KillsBy(std::string_view name) {
+    const RunFigures& f = figures_;
+    for (size_t i = 0; i < f.creditNames.size(); ++i)
+        if (f.creditNames[i] == name) return f.creditKills[i];
+    return 0;
+}
+
 void RunStats::SampleFrame() {
     RunFigures& f = figures_;
     f.maxLiveEnemies = std::max(f.maxLiveEnemies, static_cast<int>(EnemyController::enemies.size()));

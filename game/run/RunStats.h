@@ -10,7 +10,15 @@
 // window, for each offer taken), ChestOpened (the loot chest, when it opens). SampleFrame, called by
 // the program once after every engine frame, adds the alive time, notes deaths, the end-of-run window
 // and the live enemies, and remembers the player's position. Allocates nothing.
+//
+// Kills by weapon (whole process): the loadout items' names are registered once each (CreditId, the
+// only call here that allocates, once per new name) and each kill an item's damage dealt is counted
+// against its id (CreditKill). Names keep the order they were first registered in.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Vec3.h"
 
@@ -20,13 +28,15 @@ struct RunFigures {
     int chestsOpened = 0;
     int deaths = 0;
     int finalWindowsShown = 0;
-    double aliveSeconds = 0;        // all runs of the process
-    int maxLiveEnemies = 0;         // all frames of the process
-    double runAliveSeconds = 0;     // this run
-    eng::Vec3 playerPosition;       // this run, last seen
-    bool playerSeen = false;        // this run
-    bool playerDead = false;        // this run
-    bool finalWindowShown = false;  // this run
+    double aliveSeconds = 0;               // all runs of the process
+    int maxLiveEnemies = 0;                // all frames of the process
+    double runAliveSeconds = 0;            // this run
+    eng::Vec3 playerPosition;              // this run, last seen
+    bool playerSeen = false;               // this run
+    bool playerDead = false;               // this run
+    bool finalWindowShown = false;         // this run
+    std::vector<std::string> creditNames;  // all runs: the items kills are credited to
+    std::vector<int> creditKills;          // kills of the item of the same index
 };
 
 class RunStats {
@@ -34,6 +44,13 @@ public:
     static void RunStarted();
     static void LevelupTaken();
     static void ChestOpened();
+    // The id kills of the item `name` are credited under (the same for the same name); -1 for an
+    // empty name, which credits nothing.
+    static int CreditId(std::string_view name);
+    // One more kill for the item of `id`; ids out of range are ignored.
+    static void CreditKill(int id);
+    // Kills credited to `name` so far (0 for a name never credited).
+    static int KillsBy(std::string_view name);
     // Once per engine frame, after it: reads the scene's run manager, player, HUD and enemies.
     static void SampleFrame();
 

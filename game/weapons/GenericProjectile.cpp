@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/enemies/EnemyController.h"
+#include "game/weapons/WeaponCredit.h"
 
 void GenericProjectile::Describe(eng::TypeInfo<GenericProjectile>& t) {
     // The two callback lists are wired by components in code, not by content.
@@ -45,6 +46,12 @@ void GenericProjectile::OnTriggerExit(eng::Collider& other) {
 void GenericProjectile::Init() {
     Contacts = 0;
     InContact.clear();
+    // Room for the crowd inside, taken in the frame the projectile is made: its later contacts then
+    // allocate nothing unless more are inside at once. A projectile that expires after a few contacts
+    // never holds more than that.
+    InContact.reserve(ContactsUntillDestroyed > 0
+                          ? std::min(static_cast<size_t>(ContactsUntillDestroyed), kInContactReserve)
+                          : kInContactReserve);
 }
 
 bool GenericProjectile::IsInContact(const HealthController& hc) const {
@@ -70,7 +77,7 @@ void GenericProjectile::ControllerContacted(HealthController& HC) {
     if (ContactDamage > 0) {
         OnContactDamage.Invoke(HC, ContactDamage);
         SpawnEffect(EffectOnContact, HC);
-        HC.ChangeHP(-ContactDamage);
+        WeaponCredit::Damage(HC, ContactDamage, creditId);
         if (ContactForce > 0 && HC.object().GetComponent<EnemyController>() != nullptr) {
             if (eng::RigidBody* body = HC.object().GetComponent<eng::RigidBody>()) {
                 // Backwards along the enemy's own facing, whatever way the projectile came from.
@@ -102,7 +109,7 @@ void GenericProjectile::MakeTick() {
     for (size_t i = 0; i < InContact.size(); ++i) {
         HealthController* hc = InContact[i].get();
         if (hc == nullptr || hc->GetHealthPercent() <= 0) continue;
-        hc->ChangeHP(-TickDamage);
+        WeaponCredit::Damage(*hc, TickDamage, creditId);
         OnTickDamage.Invoke(*hc, TickDamage);
         SpawnEffect(EffectOnTick, *hc);
     }

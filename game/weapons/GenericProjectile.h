@@ -14,7 +14,8 @@
 //
 // Controllers that are destroyed or dead while inside (a killed enemy loses its collider without an
 // exit) are not ticked: gone entries leave InContact at the next tick, dead ones are skipped.
-// It must not allocate on a tick or a contact beyond the list growing and the effects it spawns.
+// It must not allocate on a tick or a contact beyond the list growing past the room it takes at its
+// first frame (kInContactReserve controllers) and the effects it spawns.
 #pragma once
 
 #include <vector>
@@ -34,6 +35,7 @@ class GenericProjectile : public eng::Component {
 public:
     // Told of each application of damage: the controller hit and the (positive) amount.
     using ProjectileDamageApplied = eng::CallbackList<HealthController&, float>;
+    static constexpr size_t kInContactReserve = 32;
 
     int team = 0;
     eng::Handle<HealthController> Owner;
@@ -48,6 +50,7 @@ public:
     float _tickTmr = 0;
     std::vector<eng::Handle<HealthController>> InContact;
     bool expired = false;
+    int creditId = -1;  // the loadout item its kills count for (set by its weapon; see WeaponCredit)
     eng::TemplateRef EffectOnContact;
     eng::TemplateRef EffectOnTick;
 

@@ -78,6 +78,7 @@ GenericProjectile* wep_GenericOrbital::CreateBlade() {
         return nullptr;
     }
     projectile->Owner = Owner;
+    projectile->creditId = creditId;
     return projectile;
 }
 
@@ -151,6 +152,14 @@ void wep_GenericOrbital::OrbiterThink() {
     ReadCooldown = _cd;
     ReadLifespan = _ls;
     const bool ready = CountDown();
+    if (OwnerDead()) {
+        // The carrier's corpse lingers; its ring must not go on circling and cutting around it.
+        if (Activated) {
+            Activated = false;
+            DestroyBlades();
+        }
+        return;
+    }
     if (!Activated) {
         if (ready) Activate();
         return;

@@ -10,7 +10,8 @@
 // (_dirty) while a ring is out is laid out on the next frame by Recalculate: the live blades take the
 // working damages, missing blades are added and surplus ones destroyed, and the ring is spread evenly
 // again from its current reference direction. A blade that destroys itself leaves a gap until the next
-// ring. Every blade that still exists is destroyed at the ring's end and with the weapon.
+// ring. Every blade that still exists is destroyed at the ring's end and with the weapon. When the
+// carrier dies the ring ends at once (its blades destroyed) and no new ring goes out.
 //
 // A blade template without a GenericProjectile on its root never makes blades: each such object is
 // destroyed as soon as it is created, and Recalculate stops adding for that call. A template-less

@@ -7,6 +7,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/weapons/WeaponCredit.h"
 
 void wep_GenericWeapon::InitWeapon() {
     _cDmg = StartContactDamage;
@@ -14,6 +15,7 @@ void wep_GenericWeapon::InitWeapon() {
     _projCount = StartProjectileCount;
     _dirty = true;
     if (!Owner) Owner = GetComponentInParent<HealthController>();
+    creditId = WeaponCredit::For(object());
 }
 
 bool wep_GenericWeapon::CountDown() {
@@ -30,6 +32,7 @@ void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile) const {
     projectile.Owner = Owner;
     projectile.ContactDamage = _cDmg;
     projectile.TickDamage = _tDmg;
+    projectile.creditId = creditId;
 }
 
 void wep_GenericWeapon::ArmProjectile(GenericProjectile& projectile, int side) const {

@@ -7,7 +7,8 @@
 // The pattern every family follows:
 //   - First frame: Init (overridable) runs; it calls InitWeapon(), which copies StartContactDamage,
 //     StartTickDamage and StartProjectileCount into _cDmg, _tDmg and _projCount, sets _dirty, and, when
-//     Owner is unset, takes the first HealthController on the weapon's object or its ancestors.
+//     Owner is unset, takes the first HealthController on the weapon's object or its ancestors; it
+//     also looks up the loadout item the weapon belongs to, whose kills its projectiles count.
 //   - Every frame: Think() runs the family's think operation (ShooterThink, OrbiterThink, ...).
 //   - ContactDamage, TickDamage and ProjectileCount read the working values; writing stores the value
 //     and sets _dirty (families that keep live projectiles push the values into them when they find it
@@ -43,6 +44,7 @@ public:
     float _tDmg = 0;
     int _projCount = 0;
     bool _dirty = false;
+    int creditId = -1;  // the loadout item its kills count for (WeaponCredit), found at the first frame
 
     float ContactDamage() const { return _cDmg; }
     void setContactDamage(float value) {

@@ -39,6 +39,8 @@
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/run/LevelManager.h"
+#include "game/weapons/WandTurret.h"
+#include "game/weapons/WandTurretLeveler.h"
 #include "game/weapons/wep_GenericArealDenialSpawner.h"
 #include "game/weapons/wep_GenericBulletShooter.h"
 #include "game/weapons/wep_GenericMortar.h"
@@ -178,7 +180,7 @@ TEST_F(Content, TheRunSceneHoldsWhatARunNeeds) {
 
 // Every item's levels grow stronger: a pulse reaches farther and hits harder, a shooter deals more
 // damage per second of cooldown, a blade ring more while it is out, a mortar more over its blasts' area, a
-// toxin more over its pools' area and time, a
+// toxin more over its pools' area and time, a wand more over its bursts, a
 // shield absorbs more hits per second of its cycle, spikes deal more damage per second of theirs.
 TEST_F(Content, TheCatalogueRisesLevelByLevel) {
     auto catalogue = library.Load<LevelingContents>("data/Catalogue.json");
@@ -230,6 +232,19 @@ TEST_F(Content, TheCatalogueRisesLevelByLevel) {
                                             (orbital->StartContactDamage + orbital->StartTickDamage) *
                                             orbital->Lifespan /
                                             std::max(orbital->Cooldown, orbital->Lifespan);
+                    EXPECT_GT(perSecond, damage) << item.Name;
+                    damage = perSecond;
+                    continue;
+                }
+                if (const auto* turret = root.GetComponent<WandTurret>()) {
+                    // Bolt damage per second of a burst and its cooldown, at the level the item raises
+                    // its turret to.
+                    WandTurret raised(*turret);
+                    if (const auto* leveler = root.GetComponent<WandTurretLeveler>())
+                        raised.levelOfGun += static_cast<float>(leveler->Levels);
+                    const float bolts = static_cast<float>(raised.countOfBolts());
+                    const float perSecond =
+                        bolts * raised.dmg() / (bolts * raised.timeBetweenBolts + raised.cooldown());
                     EXPECT_GT(perSecond, damage) << item.Name;
                     damage = perSecond;
                     continue;

@@ -143,6 +143,19 @@ TEST(wep_GenericOrbital, RingLastsItsLifespanAndReturnsAfterTheCooldownFrozenWhe
     EXPECT_EQ(Blades(s.scene).size(), 3u);
 }
 
+TEST(wep_GenericOrbital, TheRingEndsWhenTheCarrierDiesAndNoNewRingGoesOut) {
+    OrbitalScene s;
+    s.orbital.Owner = &s.carrier;
+    s.scene.Step(2);
+    ASSERT_EQ(Blades(s.scene).size(), 3u);
+    s.carrier.ChangeHP(-1000);
+    s.scene.Step();
+    EXPECT_FALSE(s.orbital.Activated);
+    EXPECT_TRUE(Blades(s.scene).empty());
+    s.scene.StepSeconds(10);  // two cooldowns and more: the corpse puts out nothing
+    EXPECT_TRUE(Blades(s.scene).empty());
+}
+
 TEST(wep_GenericOrbital, ChangesDuringARingReachTheLiveBladesOnTheNextFrame) {
     OrbitalScene s;
     s.scene.Step(3);
