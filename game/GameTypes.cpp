@@ -6,6 +6,7 @@
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/effects/RagdollOnDeath.h"
+#include "game/effects/RendererDamageEffect.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
 #include "game/leveling/GemXP.h"
@@ -160,6 +161,7 @@ void RegisterGameTypes() {
     r.Add<ObjectLimitPool>();
     r.Add<LevelQualitySettings>();
     r.Add<RagdollOnDeath>();
+    r.Add<RendererDamageEffect>();
     r.Add<BodeisBloodCounters>();
 
     // enemies and spawners
