@@ -5,6 +5,8 @@
 #include "game/effects/BodeisBloodCounters.h"
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
+#include "game/effects/BloodPoolOnCollision.h"
+#include "game/effects/BloodPoolOnDeath.h"
 #include "game/effects/RagdollOnDeath.h"
 #include "game/effects/RendererDamageEffect.h"
 #include "game/enemies/EnemyController.h"
@@ -161,6 +163,8 @@ void RegisterGameTypes() {
     r.Add<ObjectLimitPool>();
     r.Add<LevelQualitySettings>();
     r.Add<RagdollOnDeath>();
+    r.Add<BloodPoolOnDeath>();
+    r.Add<BloodPoolOnCollision>();
     r.Add<RendererDamageEffect>();
     r.Add<BodeisBloodCounters>();
 
