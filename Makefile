@@ -1,7 +1,7 @@
 # The two commands a person needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz soak deps build-debug build-release build-fuzz format tidy clean
+.PHONY: run test tsan bench fuzz soak deps build-debug build-release build-fuzz format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,14 @@ run: build-release
 # Builds with the sanitizers and runs every test.
 test: build-debug
 	@ctest --preset debug
+
+# The mesh-split and background-job tests under ThreadSanitizer (a build of their own, not part of
+# `make test`).
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target services_tests
+	@TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy build/tsan/bin/services_tests \
+		--gtest_filter='MeshPartition*:MeshSplit.*:MeshSeparateVerts*:Dismemberment*'
 
 # Optimised benchmarks; each prints "name key=value ..." lines.
 bench: build-release

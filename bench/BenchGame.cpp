@@ -3,7 +3,8 @@
 // Reports the time per frame and the heap allocations per frame. The HUD, the joystick, the player,
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
-// Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=...").
+// Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=..."),
+// and the 2,000 with the gore effects against without them ("game_gore N=... ratio=...").
 #include <time.h>
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
+#include "engine/anim/Dismemberment.h"
 #include "engine/core/Log.h"
 #include "engine/core/Parallel.h"
 #include "engine/core/Random.h"
@@ -29,6 +31,8 @@
 #include "game/ArenaAutopilot.h"
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
+#include "game/effects/BloodPoolOnDeath.h"
+#include "game/effects/RendererDamageEffect.h"
 #include "game/enemies/BaseSpawner.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/SpawnersManager.h"
@@ -101,7 +105,14 @@ struct HordeRun {
 // weapons of the catalogue, with the bot at the joystick, from random seed `seed`. The timetable is
 // switched off; enemies that die are replaced on a ring outside the view, so the count stays at
 // `live`. Times 600 frames of the engine step (simulation only, nothing is drawn).
-HordeRun RunHorde(int live, uint64_t seed) {
+// Without gore, each enemy loses its flash, death pool and dismemberment before its first frame.
+void StripGore(Engine& engine, SceneObject& enemy) {
+    if (auto* c = enemy.GetComponent<RendererDamageEffect>()) engine.Destroy(c);
+    if (auto* c = enemy.GetComponent<BloodPoolOnDeath>()) engine.Destroy(c);
+    if (auto* c = enemy.GetComponent<Dismemberment>()) engine.Destroy(c);
+}
+
+HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
     HordeRun out;
     Random::SetSeed(seed);
     Engine engine;
@@ -144,7 +155,9 @@ HordeRun RunHorde(int live, uint64_t seed) {
             const float a = rng.Range(0.0f, 6.2831853f);
             const float r = rng.Range(near, far);
             const TemplateRef& kind = kinds[n % kinds.size()];
-            engine.Instantiate(*kind, Vec3{p.x + std::cos(a) * r, 0.1f, p.z + std::sin(a) * r}, Quat{});
+            SceneObject* e =
+                engine.Instantiate(*kind, Vec3{p.x + std::cos(a) * r, 0.1f, p.z + std::sin(a) * r}, Quat{});
+            if (e != nullptr && !gore) StripGore(engine, *e);
         }
     };
     topUp(6, 30);
@@ -203,6 +216,23 @@ void BenchHorde(int live) {
         kills.c_str());
 }
 
+// The horde with the gore effects (flash, death pools, limb cuts) and without: the frame's median
+// both ways and their ratio ("game_gore N=... on_ms=... off_ms=... ratio=..."), seed 1.
+void BenchGore(int live) {
+    double median[2] = {0, 0};
+    for (int on = 0; on < 2; ++on) {
+        HordeRun r = RunHorde(live, 1, on == 1);
+        if (r.error) {
+            std::printf("game_gore N=%d error=%s\n", live, r.error);
+            return;
+        }
+        std::sort(r.ms.begin(), r.ms.end());
+        median[on] = r.ms[r.ms.size() / 2];
+    }
+    std::printf("game_gore N=%d on_ms=%.2f off_ms=%.2f ratio=%.2f\n", live, median[1], median[0],
+                median[0] > 0 ? median[1] / median[0] : 0.0);
+}
+
 }  // namespace
 
 int main() {
@@ -216,5 +246,6 @@ int main() {
     }
     BenchArenaFrame();
     for (int live : {500, 1000, 2000}) BenchHorde(live);
+    BenchGore(2000);
     return 0;
 }

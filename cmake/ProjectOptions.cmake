@@ -10,6 +10,13 @@ if(ARENA_SANITIZE)
   target_link_options(project_options INTERFACE ${_san})
 endif()
 
+if(ARENA_TSAN)
+  # Data races between the main thread and the background jobs fail the run.
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(project_options INTERFACE ${_tsan})
+  target_link_options(project_options INTERFACE ${_tsan})
+endif()
+
 if(ARENA_FUZZ)
   # Coverage for libFuzzer in every project object; the targets link the fuzzer's main themselves.
   set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined

@@ -2,10 +2,21 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/effects/BloodPool.h"
+#include "game/effects/BloodPoolOnCollision.h"
+#include "game/effects/BloodPoolOnDeath.h"
 #include "game/effects/BodeisBloodCounters.h"
+#include "game/effects/ConstantRotation.h"
+#include "game/effects/CraksGen.h"
+#include "game/effects/DecorRndGen.h"
+#include "game/effects/EnableRndObject.h"
+#include "game/effects/InstantTorque.h"
 #include "game/effects/LevelQualitySettings.h"
+#include "game/effects/NoiseController.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/effects/RagdollOnDeath.h"
+#include "game/effects/RendererDamageEffect.h"
+#include "game/effects/ScaleInTime.h"
+#include "game/effects/StopParticlesAtSpeed.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
 #include "game/leveling/GemXP.h"
@@ -190,6 +201,17 @@ void RegisterGameTypes() {
     r.Add<ObjectLimitPool>();
     r.Add<LevelQualitySettings>();
     r.Add<RagdollOnDeath>();
+    r.Add<ConstantRotation>();
+    r.Add<CraksGen>();
+    r.Add<DecorRndGen>();
+    r.Add<EnableRndObject>();
+    r.Add<InstantTorque>();
+    r.Add<NoiseController>();
+    r.Add<ScaleInTime>();
+    r.Add<StopParticlesAtSpeed>();
+    r.Add<BloodPoolOnDeath>();
+    r.Add<BloodPoolOnCollision>();
+    r.Add<RendererDamageEffect>();
     r.Add<BodeisBloodCounters>();
 
     // enemies and spawners

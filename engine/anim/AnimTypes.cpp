@@ -145,14 +145,11 @@ void Animator::Describe(TypeInfo<Animator>& t) {
     t.Method("Rebind", &Animator::Rebind);
 }
 
-void Dismemberment::Fragment::Describe(TypeInfo<Dismemberment::Fragment>& t) {
-    t.Field("Name", &Dismemberment::Fragment::Name);
-    t.Field("bone", &Dismemberment::Fragment::bone);
-}
-
 void Dismemberment::Describe(TypeInfo<Dismemberment>& t) {
     t.Field("fragments", &Dismemberment::fragments);
     t.Field("cutDuration", &Dismemberment::cutDuration);
+    t.Field("severedMass", &Dismemberment::severedMass);
+    t.Field("severedRadius", &Dismemberment::severedRadius);
     t.Method(
         "Cut", +[](Dismemberment& d, const std::string& name) { d.Cut(name); });
 }

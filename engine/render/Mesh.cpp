@@ -1,12 +1,15 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace eng {
 
 bool Mesh::setPositions(std::vector<Vec3> v) {
+    ENG_ASSERT_MAIN_THREAD();
     if (v.size() > static_cast<size_t>(kMaxVertices)) {
         Log::Errorf("Mesh '%s': %zu vertices exceed the limit of %d for 16-bit indices", name.c_str(),
                     v.size(), kMaxVertices);
@@ -18,6 +21,7 @@ bool Mesh::setPositions(std::vector<Vec3> v) {
 }
 
 void Mesh::setSubMeshCount(int count) {
+    ENG_ASSERT_MAIN_THREAD();
     subMeshes_.resize(static_cast<size_t>(count < 0 ? 0 : count));
     Touch();
 }
@@ -34,14 +38,17 @@ std::vector<uint16_t> Mesh::GetTriangles(int subMesh) const {
 }
 
 void Mesh::GetTriangles(int subMesh, std::vector<uint16_t>& out) const {
+    ENG_ASSERT_MAIN_THREAD();
     out.clear();
     if (subMesh < 0 || subMesh >= subMeshCount()) return;
     const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
-    out.reserve(s.indices.size());
-    for (uint16_t i : s.indices) out.push_back(static_cast<uint16_t>(i + s.baseVertex));
+    out.resize(s.indices.size());
+    const auto base = static_cast<uint16_t>(s.baseVertex);
+    for (size_t k = 0; k < s.indices.size(); ++k) out[k] = static_cast<uint16_t>(s.indices[k] + base);
 }
 
 bool Mesh::SetTriangles(std::vector<uint16_t> indices, int subMesh, bool recalculateBounds, int baseVertex) {
+    ENG_ASSERT_MAIN_THREAD();
     if (subMesh < 0 || subMesh >= subMeshCount()) {
         Log::Errorf("Mesh '%s': no submesh %d (it has %d)", name.c_str(), subMesh, subMeshCount());
         return false;
@@ -51,10 +58,14 @@ bool Mesh::SetTriangles(std::vector<uint16_t> indices, int subMesh, bool recalcu
                     indices.size(), subMesh);
         return false;
     }
-    for (uint16_t i : indices) {
-        if (baseVertex < 0 || static_cast<size_t>(i) + static_cast<size_t>(baseVertex) >= positions_.size()) {
+    if (!indices.empty()) {
+        // The highest index decides; a plain max loop keeps this cheap for large lists.
+        uint16_t top = 0;
+        for (uint16_t i : indices) top = std::max(top, i);
+        if (baseVertex < 0 ||
+            static_cast<size_t>(top) + static_cast<size_t>(baseVertex) >= positions_.size()) {
             Log::Errorf("Mesh '%s': triangle index %d of submesh %d is outside its %d vertices", name.c_str(),
-                        static_cast<int>(i) + baseVertex, subMesh, vertexCount());
+                        static_cast<int>(top) + baseVertex, subMesh, vertexCount());
             return false;
         }
     }
@@ -73,6 +84,7 @@ int Mesh::indexCount() const {
 }
 
 void Mesh::Clear() {
+    ENG_ASSERT_MAIN_THREAD();
     positions_.clear();
     normals_.clear();
     tangents_.clear();
@@ -89,25 +101,31 @@ void Mesh::Clear() {
 
 void Mesh::RecalculateBounds() {
     bool any = false;
-    Vec3 mn, mx;
+    float mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
     auto add = [&](const Vec3& p) {
-        if (!any) {
-            mn = mx = p;
-            any = true;
-        } else {
-            mn = Vec3::Min(mn, p);
-            mx = Vec3::Max(mx, p);
-        }
+        mn[0] = std::min(mn[0], p.x), mn[1] = std::min(mn[1], p.y), mn[2] = std::min(mn[2], p.z);
+        mx[0] = std::max(mx[0], p.x), mx[1] = std::max(mx[1], p.y), mx[2] = std::max(mx[2], p.z);
     };
     for (const SubMesh& s : subMeshes_) {
+        const size_t base = static_cast<size_t>(std::max(0, s.baseVertex));
         for (uint16_t i : s.indices) {
-            size_t v = static_cast<size_t>(i) + static_cast<size_t>(s.baseVertex);
-            if (v < positions_.size()) add(positions_[v]);
+            const size_t v = static_cast<size_t>(i) + base;
+            if (v >= positions_.size()) continue;
+            if (!any) {
+                const Vec3& p = positions_[v];
+                mn[0] = mx[0] = p.x, mn[1] = mx[1] = p.y, mn[2] = mx[2] = p.z;
+                any = true;
+            }
+            add(positions_[v]);
         }
     }
-    if (!any)
-        for (const Vec3& p : positions_) add(p);
-    bounds_ = any ? BoundingBox::FromMinMax(mn, mx) : BoundingBox{};
+    if (!any && !positions_.empty()) {
+        const Vec3& p = positions_[0];
+        mn[0] = mx[0] = p.x, mn[1] = mx[1] = p.y, mn[2] = mx[2] = p.z;
+        any = true;
+        for (const Vec3& q : positions_) add(q);
+    }
+    bounds_ = any ? BoundingBox::FromMinMax({mn[0], mn[1], mn[2]}, {mx[0], mx[1], mx[2]}) : BoundingBox{};
 }
 
 void Mesh::RecalculateNormals() {

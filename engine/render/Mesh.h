@@ -3,7 +3,8 @@
 // A mesh is a value: copying it copies every attribute (positions, normals, tangents, both uv sets,
 // colours, bone weights, bind poses, blend shapes, submeshes). Renderers share meshes through
 // std::shared_ptr. It holds no GPU state: the desktop renderer uploads a mesh again whenever its
-// revision() changed. Meshes are read and written on the main thread only.
+// revision() changed. Meshes are read and written on the main thread only; a debug build stops when
+// one's triangles, vertex count or submeshes are read or written from another thread.
 //
 // Winding: a triangle (a, b, c) faces the side that Cross(b - a, c - a) points to; seen from that
 // side its corners run clockwise (this frame is left-handed). RecalculateNormals follows this rule.

@@ -12,4 +12,7 @@ class TypeInfo;
 class BloodPool : public eng::Component {
 public:
     static void Describe(eng::TypeInfo<BloodPool>& t);
+
+protected:
+    void OnFirstFrame() override;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
@@ -15,6 +16,7 @@ void BodeisBloodCounters::Describe(eng::TypeInfo<BodeisBloodCounters>& t) {
     t.Field("BloodCount", &BodeisBloodCounters::BloodCount);
     t.Field("AliveCount", &BodeisBloodCounters::AliveCount);
     t.Field("LootCount", &BodeisBloodCounters::LootCount);
+    t.Field("Panel", &BodeisBloodCounters::Panel);
 }
 
 namespace {
@@ -31,6 +33,10 @@ void Show(eng::Text* label, const char (&line)[N], int n) {
 }  // namespace
 
 void BodeisBloodCounters::OnUpdate() {
+    if (eng::SceneObject* panel = Panel.get()) {
+        if (eng::Input::Current().GetKeyDown(eng::KeyCode::F3)) panel->SetActive(!panel->activeSelf());
+        if (!panel->activeSelf()) return;
+    }
     const LevelQualitySettings* s = LevelQualitySettings::Instance();
     if (s == nullptr) return;
     char line[96];

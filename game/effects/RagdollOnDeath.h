@@ -1,8 +1,26 @@
-// The ragdoll budget's shared counters: how many ragdolls may lie at once and how many do now. The
-// effect budget sets and clears them when a scene starts; the death ragdolls read and count them.
+// Turns an animated body into a physics ragdoll when a damage event leaves its character without
+// health, within a budget of ragdolls alive at once shared by every body.
+//
+// On its first frame the ragdoll's rigid bodies are made kinematic and its colliders switched off
+// (and told to ignore one another), so the animation drives the body. At death, if the budget has
+// room, the animated body may be swapped for a separate ragdoll body (SubstituteBody), the animation
+// state machine stops, every body becomes dynamic and is thrown backwards (against this object's
+// facing) with probability 0.4, always when its object's name contains "spine" in any case, each
+// thrown part 60 per unit mass harder than the one before it (from 450); then the colliders come on.
+// With the budget full the body stays animated for good, nothing is queued. The slot is held until
+// this component is destroyed. The effect budget sets TotalPosibleRagdolls and clears
+// CurrentRagdolls when a scene starts.
 #pragma once
 
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "game/run/HealthController.h"
 
 namespace eng {
 template <class T>
@@ -14,5 +32,31 @@ public:
     static inline int TotalPosibleRagdolls = 10;
     static inline int CurrentRagdolls = 0;
 
+    eng::Handle<HealthController> MyHealth;
+    bool Ragdolled = false;
+    std::vector<eng::Handle<eng::RigidBody>> Rbs;
+    std::vector<eng::Handle<eng::Collider>> Cs;
+    eng::Handle<eng::Animator> Anmtr;
+    bool SubstituteBody = false;
+    eng::Handle<eng::SceneObject> BaseBody;
+    eng::Handle<eng::SceneObject> Ragdoll;
+
+    RagdollOnDeath() = default;
+    RagdollOnDeath(const RagdollOnDeath& other)
+        : Component(other),
+          MyHealth(other.MyHealth),
+          SubstituteBody(other.SubstituteBody),
+          BaseBody(other.BaseBody),
+          Ragdoll(other.Ragdoll) {}
+
+    void DamageTaken();
+
     static void Describe(eng::TypeInfo<RagdollOnDeath>& t);
+
+protected:
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+private:
+    bool subscribed_ = false;
 };

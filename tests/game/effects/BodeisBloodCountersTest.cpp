@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/effects/RagdollOnDeath.h"
@@ -78,6 +79,36 @@ TEST(ReadoutAlone, WithoutSettingsTheLabelsStay) {
     counters.AliveCount = &scene.Spawn<eng::Text>("AliveCount");
     scene.Step(2);
     EXPECT_EQ(counters.AliveCount->text, "");
+}
+
+// With a panel the readout starts hidden; F3 shows it (and only then are the labels written) and
+// hides it again.
+TEST(ReadoutPanel, F3TogglesThePanel) {
+    eng::test::TestScene scene;
+    eng::Input& input = scene.engine().AddSystem<eng::Input>();
+    auto& settings = scene.Spawn<LevelQualitySettings>("Settings");
+    auto& blood = scene.Spawn<ObjectLimitPool>("Blood");
+    blood.Capacity = 5;
+    settings.BloodPool = &blood;
+    auto& counters = scene.Spawn<BodeisBloodCounters>("Counters");
+    auto& panel = scene.Create("Panel", &counters.object());
+    counters.BloodCount = &panel.AddComponent<eng::Text>();
+    counters.Panel = &panel;
+    panel.SetActive(false);
+    scene.Step();
+    EXPECT_EQ(counters.BloodCount->text, "");
+
+    input.KeyDown(eng::KeyCode::F3);
+    scene.Step();
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(counters.BloodCount->text, "Blood: 0 out of 5.");
+    input.KeyUp(eng::KeyCode::F3);
+    scene.Step();
+    EXPECT_TRUE(panel.activeSelf());
+    input.KeyDown(eng::KeyCode::F3);
+    scene.Step();
+    EXPECT_FALSE(panel.activeSelf());
+    input.KeyUp(eng::KeyCode::F3);
 }
 
 }  // namespace

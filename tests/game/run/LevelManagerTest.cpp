@@ -87,10 +87,8 @@ TEST_F(Run, MeasuresTheVisibleGroundOnceAndTestsItStrictly) {
 
 TEST_F(Run, BloodQueueSettlesOneAboveItsBound) {
     std::vector<BloodPool*> pools;
-    for (int i = 0; i < 32; ++i) {
-        pools.push_back(&scene->Spawn<BloodPool>("Blood"));
-        lm->AddNewBloodEffect(*pools.back());
-    }
+    // Each pool registers itself with the run manager on its first frame.
+    for (int i = 0; i < 32; ++i) pools.push_back(&scene->Spawn<BloodPool>("Blood"));
     scene->Step();
     EXPECT_EQ(lm->bloodsEffectContainer.size(), 31u);
     EXPECT_EQ(lm->bloodsEffectContainer.front().get(), pools[1]);
