@@ -85,11 +85,13 @@ Sequence Dismemberment::RunCuts() {
             }
             split = MeshExtensions::SimpleSplit(ownMesh_, SelectVertices(*ownMesh_, *body, *bone));
         }
-        for (;;) {
-            const bool splitEnded = !split || split->Resume();
-            if (splitEnded && Time::time() + 1e-6f >= queue_.front().due) break;
+        // The split goes on in the background meanwhile; once the cut is due it is finished on the
+        // spot, so the limb comes off on the same frame in every run of a seed.
+        while (Time::time() + 1e-6f < queue_.front().due) {
+            if (split) split->Resume();
             co_await Wait::Seconds(0);  // once a frame, standing still while paused
         }
+        if (split) split->Finish();
         queue_.pop_front();
         if (index >= fragments.size()) continue;  // the list was shortened meanwhile
         if (split && split->state() != MeshSplit::State::Finished) continue;

@@ -11,8 +11,9 @@
 // it has none, a light rigid body with a small collider so that it falls; the body's animator lets go
 // of the moved bones. A body without a skinned mesh only lets the bone come loose.
 //
-// Cuts split one after another in the order they were made, and each completes no sooner than
-// cutDuration seconds of scaled time after it was asked for (nothing completes while paused). A fragment is
+// Cuts split one after another in the order they were made, and each completes on the first frame
+// at least cutDuration seconds of scaled time after it was asked for, waiting for the split then if
+// it has not ended (nothing completes while paused). A fragment is
 // cut at most once; a cut of an unknown name, of a fragment already cut, or of one below a fragment already
 // cut (it fell with it) does nothing. A split that fails (logged by the split) reports no completion and
 // leaves the bone where it is. Completions report from the component's own sequence, so a deactivated or

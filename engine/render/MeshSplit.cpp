@@ -1,6 +1,7 @@
 #include "engine/render/MeshSplit.h"
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -63,6 +64,10 @@ bool MeshSplit::Resume() {
     }
     HandOver();
     return ended();
+}
+
+void MeshSplit::Finish() {
+    while (!Resume()) std::this_thread::yield();  // a job takes well under a millisecond
 }
 
 void MeshSplit::HandOver() {

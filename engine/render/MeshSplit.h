@@ -6,7 +6,7 @@
 //
 // States: Running (the next submesh is to be handed over), Waiting (a job is out), Finished (result()
 // holds the separated mesh) and Failed (error() says why). Resume(), called on the main thread (a
-// timed sequence waits on it once a frame), takes back a finished job, writes both meshes and hands
+// timed sequence calls it once a frame and Finish() once the cut is due), takes back a finished job, writes both meshes and hands
 // over the next submesh; it returns true once the split has ended either way. Made by
 // MeshExtensions::SimpleSplit, which checks the mesh and the selection before anything is copied.
 //
@@ -43,6 +43,9 @@ public:
 
     // Main thread: advances as far as it can without waiting; true once ended.
     bool Resume();
+    // Main thread: advances to the end, waiting for each job. A cut that is due completes on that
+    // very frame whatever the background thread's speed, so seeded runs play out the same.
+    void Finish();
 
     // Time spent on the main thread in the split's own steps, and by its jobs on the worker.
     double mainThreadMs() const { return mainMs_; }
