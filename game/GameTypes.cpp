@@ -6,6 +6,7 @@
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/ObjectLimitPool.h"
 #include "game/effects/RagdollOnDeath.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
 #include "game/leveling/GemXP.h"
@@ -15,18 +16,23 @@
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
 #include "game/leveling/SlopedSlider.h"
 #include "game/leveling/TableExp.h"
+#include "game/leveling/UI_BossHealth.h"
 #include "game/leveling/UI_CharHealth.h"
+#include "game/leveling/UI_DamageNumbers.h"
 #include "game/leveling/UI_InfoPanel.h"
 #include "game/leveling/UI_MainManager.h"
+#include "game/leveling/UI_OverheadBar.h"
 #include "game/loot/Award.h"
 #include "game/loot/Awards.h"
 #include "game/loot/FinalWindow.h"
 #include "game/loot/LootboxController.h"
+#include "game/loot/VictoryWindow.h"
 #include "game/player/CameraController.h"
 #include "game/player/JoystickController.h"
 #include "game/player/PlayerCanvasController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerController_Stickman.h"
+#include "game/player/PlayerHitFeedback.h"
 #include "game/player/TargetPoint.h"
 #include "game/player/UI_JoystickTeleportPanel.h"
 #include "game/run/AnimatorData.h"
@@ -36,6 +42,7 @@
 #include "game/run/HealthController.h"
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
+#include "game/run/StageDirector.h"
 
 // ---- enemies and spawners ----
 #include "game/enemies/BaseSpawner.h"
@@ -139,13 +146,20 @@ void RegisterGameTypes() {
     r.Add<CameraController>();
     r.Add<PlayerCanvasController>();
     r.Add<TargetPoint>();
+    r.Add<PlayerHitFeedback>();
     r.Add<JoystickController>();
     r.Add<UI_JoystickTeleportPanel>();
     r.Add<EnemyController>();
     r.Add<SlopedSlider>();
     r.Add<UI_InfoPanel>();
     r.Add<UI_CharHealth>();
+    r.Add<UI_OverheadBar>();
+    r.Add<UI_BossHealth>();
+    r.Add<UI_DamageNumbers>();
     r.Add<FinalWindow>();
+    r.Add<VictoryWindow>();
+    r.Add<StageDirector>();
+    r.Add<BossController>();
     r.Add<Leveling_UI_LevelupWindow>();
     r.Add<LevelingManager>();
     r.Add<UI_MainManager>();

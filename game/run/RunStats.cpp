@@ -9,6 +9,7 @@
 #include "game/leveling/UI_MainManager.h"
 #include "game/player/PlayerController.h"
 #include "game/run/LevelManager.h"
+#include "game/run/StageDirector.h"
 
 void RunStats::RunStarted() {
     ++figures_.runs;
@@ -16,6 +17,7 @@ void RunStats::RunStarted() {
     figures_.playerSeen = false;
     figures_.playerDead = false;
     figures_.finalWindowShown = false;
+    figures_.victoryWindowShown = false;
 }
 
 void RunStats::LevelupTaken() {
@@ -24,6 +26,18 @@ void RunStats::LevelupTaken() {
 
 void RunStats::ChestOpened() {
     ++figures_.chestsOpened;
+}
+
+void RunStats::StageWon() {
+    ++figures_.stagesWon;
+}
+
+void RunStats::BossArrived() {
+    ++figures_.bossesArrived;
+}
+
+void RunStats::BossKilled() {
+    ++figures_.bossesKilled;
 }
 
 void RunStats::SampleFrame() {
@@ -47,5 +61,11 @@ void RunStats::SampleFrame() {
     if (window != nullptr && window->object().activeInHierarchy() && !f.finalWindowShown) {
         f.finalWindowShown = true;
         ++f.finalWindowsShown;
+    }
+    const StageDirector* stage = StageDirector::Instance.get();
+    const VictoryWindow* victory = stage != nullptr ? stage->victoryWindow.get() : nullptr;
+    if (victory != nullptr && victory->object().activeInHierarchy() && !f.victoryWindowShown) {
+        f.victoryWindowShown = true;
+        ++f.victoryWindowsShown;
     }
 }

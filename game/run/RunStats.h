@@ -7,9 +7,10 @@
 // manager starts): the player's alive seconds in this run and the player's last known position.
 //
 // Reports: RunStarted (the run manager, when it takes the run over), LevelupTaken (the level-up
-// window, for each offer taken), ChestOpened (the loot chest, when it opens). SampleFrame, called by
-// the program once after every engine frame, adds the alive time, notes deaths, the end-of-run window
-// and the live enemies, and remembers the player's position. Allocates nothing.
+// window, for each offer taken), ChestOpened (the loot chest, when it opens), StageWon (the stage, when its
+// final boss dies), BossArrived and BossKilled (each boss). SampleFrame, called by the program once after
+// every engine frame, adds the alive time, notes deaths, the end-of-run window and the live enemies, and
+// remembers the player's position. Allocates nothing.
 #pragma once
 
 #include "engine/core/Vec3.h"
@@ -20,13 +21,18 @@ struct RunFigures {
     int chestsOpened = 0;
     int deaths = 0;
     int finalWindowsShown = 0;
-    double aliveSeconds = 0;        // all runs of the process
-    int maxLiveEnemies = 0;         // all frames of the process
-    double runAliveSeconds = 0;     // this run
-    eng::Vec3 playerPosition;       // this run, last seen
-    bool playerSeen = false;        // this run
-    bool playerDead = false;        // this run
-    bool finalWindowShown = false;  // this run
+    double aliveSeconds = 0;          // all runs of the process
+    int maxLiveEnemies = 0;           // all frames of the process
+    double runAliveSeconds = 0;       // this run
+    eng::Vec3 playerPosition;         // this run, last seen
+    bool playerSeen = false;          // this run
+    bool playerDead = false;          // this run
+    bool finalWindowShown = false;    // this run
+    int stagesWon = 0;                // all runs of the process
+    int bossesArrived = 0;            // all runs of the process
+    int bossesKilled = 0;             // all runs of the process
+    int victoryWindowsShown = 0;      // all runs of the process
+    bool victoryWindowShown = false;  // this run
 };
 
 class RunStats {
@@ -34,6 +40,9 @@ public:
     static void RunStarted();
     static void LevelupTaken();
     static void ChestOpened();
+    static void StageWon();
+    static void BossArrived();
+    static void BossKilled();
     // Once per engine frame, after it: reads the scene's run manager, player, HUD and enemies.
     static void SampleFrame();
 
