@@ -40,6 +40,7 @@
 #include "game/run/Character_Base.h"
 #include "game/run/EventsManager.h"
 #include "game/run/HealthController.h"
+#include "game/run/HordeMusic.h"
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
 #include "game/run/StageDirector.h"
@@ -159,6 +160,7 @@ void RegisterGameTypes() {
     r.Add<FinalWindow>();
     r.Add<VictoryWindow>();
     r.Add<StageDirector>();
+    r.Add<HordeMusic>();
     r.Add<BossController>();
     r.Add<Leveling_UI_LevelupWindow>();
     r.Add<LevelingManager>();

@@ -19,6 +19,7 @@
 #include "game/leveling/UI_MainManager.h"
 #include "game/leveling/UI_OverheadBar.h"
 #include "game/player/PlayerHitFeedback.h"
+#include "game/run/HordeMusic.h"
 #include "game/run/RunStats.h"
 #include "game/run/StageDirector.h"
 #include "tests/game/run/ArenaRun.h"
@@ -201,6 +202,21 @@ TEST_F(Stage, APlayerHitFlashesShakesAndRumbles) {
     playerHealth().currentHP = playerHealth().MaxHP * 0.1f;
     scene->Step();
     EXPECT_GT(feel.vignette->color.a, 0.4f);
+}
+
+// The music's driving layer is silent over an empty field and swells, eased, while a boss lives.
+TEST_F(Stage, TheMusicRisesWithTheHorde) {
+    HordeMusic& music = *engine().FindByPath("Music")->GetComponent<HordeMusic>();
+    scene->Step();
+    ASSERT_NE(music.calm->clip, nullptr);
+    EXPECT_TRUE(music.calm->loop);
+    EXPECT_LT(music.intensity(), 0.05f);
+    SpawnBoss("Boss10", 40);
+    scene->StepSeconds(1);
+    EXPECT_NEAR(music.intensity(), music.easing, 0.05f);
+    scene->StepSeconds(2);
+    EXPECT_FLOAT_EQ(music.intensity(), 1);
+    EXPECT_FLOAT_EQ(music.drive->volume(), music.driveVolume);
 }
 
 }  // namespace
