@@ -32,7 +32,8 @@ void PlayerHitFeedback::Hit() {
     ++hits_;
     flashLeft_ = flashTime;
     shakeLeft_ = shakeTime;
-    if (rumbleMs > 0 && sinceRumble_ >= rumbleGap) {
+    // Only a vibrator that can be reached is asked (on the desktop: a gamepad that rumbles).
+    if (rumbleMs > 0 && sinceRumble_ >= rumbleGap && eng::Vibrator::HasVibrator()) {
         sinceRumble_ = 0;
         eng::Vibrator::Vibrate(rumbleMs);
     }

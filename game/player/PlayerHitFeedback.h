@@ -1,5 +1,6 @@
 // What the player feels when hurt: a red flash over the screen, a short shake of the camera, a rumble
-// through the phone's vibrator, and a vignette that darkens the screen's edges while health is low.
+// through the phone's vibrator (when one can be reached), and a vignette that darkens the screen's edges
+// while health is low.
 //
 // It watches the player's health every frame: a drop in hit points is a hit. A hit raises the flash to
 // flashAlpha, fading over flashTime; shakes `shakeTarget` (the camera, inside its rig) by up to

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "engine/platform/Vibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -186,15 +190,23 @@ TEST_F(Stage, APlayerHitFlashesShakesAndRumbles) {
     const eng::Transform& cam = *feel.shakeTarget;
     scene->Step();
     const eng::Vec3 rest = cam.localPosition();
-    scene->log().Clear();
+    struct Rumble final : eng::VibratorBridge {
+        std::vector<int64_t>* asked;
+        explicit Rumble(std::vector<int64_t>* a) : asked(a) {}
+        void Vibrate(int64_t ms) override { asked->push_back(ms); }
+        void Vibrate(std::span<const int64_t>, int) override { asked->push_back(-1); }
+        void Vibrate() override { asked->push_back(-1); }
+        void Cancel() override {}
+    };
+    std::vector<int64_t> asked;
+    eng::Vibrator::SetBridge(std::make_unique<Rumble>(&asked));
     playerHealth().ChangeHP(-5);
     playerHealth().ChangeHP(-5);  // in the same frame: one hit felt
     scene->Step();
     EXPECT_EQ(feel.hitsFelt(), 1);
     EXPECT_GT(feel.flash->color.a, 0.1f);
     EXPECT_GT((cam.localPosition() - rest).magnitude(), 1e-3f);
-    const auto& lines = scene->log().lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Vibrator: vibrate 60 ms"), 1);
+    EXPECT_EQ(asked, std::vector<int64_t>{feel.rumbleMs});
     EXPECT_EQ(feel.vignette->color.a, 0);
     scene->StepSeconds(0.5f);
     EXPECT_EQ(feel.flash->color.a, 0);
@@ -202,6 +214,15 @@ TEST_F(Stage, APlayerHitFlashesShakesAndRumbles) {
     playerHealth().currentHP = playerHealth().MaxHP * 0.1f;
     scene->Step();
     EXPECT_GT(feel.vignette->color.a, 0.4f);
+    const size_t rumbles = asked.size();
+    eng::Vibrator::SetBridge(nullptr);
+    scene->StepSeconds(1);
+    playerHealth().ChangeHP(-1);  // the desktop without a gamepad has no vibrator: nothing is asked
+    scene->Step();
+    EXPECT_EQ(feel.hitsFelt(), 3);
+    EXPECT_EQ(asked.size(), rumbles);
+    EXPECT_TRUE(std::none_of(scene->log().lines().begin(), scene->log().lines().end(),
+                             [](const std::string& l) { return l.starts_with("Vibrator"); }));
 }
 
 // The music's driving layer is silent over an empty field and swells, eased, while a boss lives.
