@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes the stage's bosses (templates/enemies/Boss10.json, Boss15.json) from the brute's template:
-the same bone tree and drops, scaled up, much harder, slower, with a boss component (the telegraphed
+the same bone tree and drops, scaled up, much harder, as quick as the horde's walkers and runners
+(they hunt the player down), with a boss component (the telegraphed
 ground slam) and its warning ring, and a chest of coins and healing. Run from content/."""
 import copy
 import json
 
 BOSSES = {
     # name: scale, hit points, push, contact damage, slam radius, slam damage, final boss, coins
-    "Boss10": (2.6, 9000.0, 5200.0, 25.0, 4.5, 30.0, False, 150),
-    "Boss15": (3.2, 16000.0, 6400.0, 30.0, 5.5, 40.0, True, 300),
+    "Boss10": (2.6, 4000.0, 10800.0, 25.0, 4.5, 30.0, False, 150),
+    "Boss15": (3.2, 8000.0, 12000.0, 30.0, 5.5, 40.0, True, 300),
 }
 
 

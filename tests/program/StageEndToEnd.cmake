@@ -1,5 +1,5 @@
 # The stage played headless by the autopilot on seed 1, each play on a fresh data folder:
-#  1. with the default character, until just past ten minutes: the first boss arrives while the
+#  1. with the default character, until a little past ten minutes (the level-up choices stop the clock): the first boss arrives while the
 #     player still lives;
 #  2. with a strong loadout (--give), until past fifteen minutes: the final boss falls, the stage
 #     is won and the victory window shows.
@@ -33,7 +33,7 @@ function(check json key op value)
   endif()
 endfunction()
 
-stage(ten --duration 605)
+stage(ten --duration 630)
 check("${ten}" bosses_arrived GREATER_EQUAL 1)
 check("${ten}" deaths EQUAL 0)
 check("${ten}" stage_won STREQUAL "OFF")
