@@ -2,7 +2,9 @@
 // camera has moved) it puts its object at the main camera's screen projection of the anchor's
 // position plus `offset` (world units), moved by `screenOffset` (screen pixels). The HUD is a
 // screen-space canvas, so the projected point is the element's world position. Without an anchor or
-// a main camera, or with the point behind the camera, the element stays where it is.
+// a main camera, or with the point behind the camera, the element stays where it is. With a
+// keepOnScreen margin of 0 or more the element is held that many pixels inside the screen's edges, so
+// the bar of a tall boss whose head is off the top still shows.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -23,6 +25,7 @@ public:
     eng::Handle<eng::Transform> anchor;
     eng::Vec3 offset;
     eng::Vec2 screenOffset;
+    float keepOnScreen = -1;  // pixels from the screen's edges; negative: not held on the screen
 
     // Places the element now; false when there is nothing to place it by.
     bool Place();

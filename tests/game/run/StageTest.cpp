@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -149,6 +150,9 @@ TEST_F(Stage, HealthBarsRideOverThePlayerAndTheBoss) {
     EXPECT_NEAR(bossBar->transform().position().x, head.x, 2.0f);
     EXPECT_NEAR(bossBar->transform().position().y, head.y + 10, 3.0f);
     EXPECT_GT(head.y, feet.y + 50);
+    boss.transform().setPosition(playerAt() + eng::Vec3{0, 0, 40});  // its head far off the top
+    scene->Step();
+    EXPECT_NEAR(bossBar->transform().position().y, eng::Screen::height() - 60.0f, 0.5f);
     boss.health->ChangeHP(-boss.health->MaxHP / 2);
     scene->Step();
     EXPECT_FLOAT_EQ(bossBar->GetComponentInChildren<UI_CharHealth>()->Img->fillAmount(), 0.5f);
