@@ -17,6 +17,7 @@
 #include "game/effects/RendererDamageEffect.h"
 #include "game/effects/ScaleInTime.h"
 #include "game/effects/StopParticlesAtSpeed.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/leveling/CrystalXP.h"
 #include "game/leveling/GemXP.h"
@@ -26,13 +27,17 @@
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
 #include "game/leveling/SlopedSlider.h"
 #include "game/leveling/TableExp.h"
+#include "game/leveling/UI_BossHealth.h"
 #include "game/leveling/UI_CharHealth.h"
+#include "game/leveling/UI_DamageNumbers.h"
 #include "game/leveling/UI_InfoPanel.h"
 #include "game/leveling/UI_MainManager.h"
+#include "game/leveling/UI_OverheadBar.h"
 #include "game/loot/Award.h"
 #include "game/loot/Awards.h"
 #include "game/loot/FinalWindow.h"
 #include "game/loot/LootboxController.h"
+#include "game/loot/VictoryWindow.h"
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/MoveHintFade.h"
 #include "game/menu/PauseMenu.h"
@@ -45,6 +50,7 @@
 #include "game/player/PlayerCanvasController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerController_Stickman.h"
+#include "game/player/PlayerHitFeedback.h"
 #include "game/player/TargetPoint.h"
 #include "game/player/UI_JoystickTeleportPanel.h"
 #include "game/run/AnimatorData.h"
@@ -52,8 +58,10 @@
 #include "game/run/Character_Base.h"
 #include "game/run/EventsManager.h"
 #include "game/run/HealthController.h"
+#include "game/run/HordeMusic.h"
 #include "game/run/LevelManager.h"
 #include "game/run/PlayerData.h"
+#include "game/run/StageDirector.h"
 
 // ---- enemies and spawners ----
 #include "game/enemies/BaseSpawner.h"
@@ -180,13 +188,21 @@ void RegisterGameTypes() {
     r.Add<CameraController>();
     r.Add<PlayerCanvasController>();
     r.Add<TargetPoint>();
+    r.Add<PlayerHitFeedback>();
     r.Add<JoystickController>();
     r.Add<UI_JoystickTeleportPanel>();
     r.Add<EnemyController>();
     r.Add<SlopedSlider>();
     r.Add<UI_InfoPanel>();
     r.Add<UI_CharHealth>();
+    r.Add<UI_OverheadBar>();
+    r.Add<UI_BossHealth>();
+    r.Add<UI_DamageNumbers>();
     r.Add<FinalWindow>();
+    r.Add<VictoryWindow>();
+    r.Add<StageDirector>();
+    r.Add<HordeMusic>();
+    r.Add<BossController>();
     r.Add<Leveling_UI_LevelupWindow>();
     r.Add<LevelingManager>();
     r.Add<UI_MainManager>();

@@ -345,6 +345,10 @@ int main(int argc, char** argv) {
         out["runs"] = f.runs;
         out["deaths"] = f.deaths;
         out["final_window_shown"] = f.finalWindowsShown > 0;
+        out["stage_won"] = f.stagesWon > 0;
+        out["victory_window_shown"] = f.victoryWindowsShown > 0;
+        out["bosses_arrived"] = f.bossesArrived;
+        out["bosses_killed"] = f.bossesKilled;
         const LevelManager* run = LevelManager::Instance.get();
         out["run_has_chests"] = run != nullptr && static_cast<bool>(run->lootboxPrefab);
         out["player_seen"] = f.playerSeen;

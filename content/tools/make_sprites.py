@@ -56,6 +56,12 @@ def pulse_ring(d, _r):
     return (1, 1, 1, min(a, 1))
 
 
+def vignette(d, _r):
+    """Clear in the middle, darkening toward the edges and corners: the low-health overlay."""
+    a = clamp((d - 0.5) / 0.75) ** 1.6
+    return (1, 1, 1, a)
+
+
 def icon(color, rings):
     """A coloured disc with `rings` light rings: one ring per item level."""
     def shade(d, r):
@@ -87,6 +93,8 @@ def main():
     write_png("JoystickMarker.png", radial(48, disc(0)))
     write_png("Coin.png", radial(48, disc(0)))
     write_png("PulseRing.png", radial(128, pulse_ring))
+    write_png("WarningRing.png", radial(128, disc(0.1)))
+    write_png("Vignette.png", radial(256, vignette))
     # The atlas: PNG rows run top to bottom, so the first item's row is the last one written.
     atlas = [[(0, 0, 0, 0)] * (ICON * LEVELS) for _ in range(ICON * len(ITEMS))]
     for row, (_name, color) in enumerate(ITEMS):

@@ -120,13 +120,17 @@ void UI_MainManager::PlayerDie() {
     isPlayerAlive = false;
     WriteTimerText();
     if (FinalWindow* window = finaWindow.get()) {
-        char text[24];
-        SetLabel(window->timerText.get(), text, FormatTimer(WholeSeconds(timer), text));
+        WriteRunTime(window->timerText.get());
         window->object().SetActive(true);
     }
     // The run's coins and kills are stored now: the program may be closed on the end-of-run window.
     if (LevelManager* run = LevelManager::Instance.get(); run != nullptr && run->playerData)
         run->playerData->SaveData();
+}
+
+void UI_MainManager::WriteRunTime(eng::Text* label) const {
+    char text[24];
+    SetLabel(label, text, FormatTimer(WholeSeconds(timer), text));
 }
 
 void UI_MainManager::ResetTime() {

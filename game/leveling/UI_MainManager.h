@@ -48,6 +48,8 @@ public:
     void AddExp(float val);
     void PlayerDie();
     void ResetTime();
+    // Writes the run timer as "m:ss" into `label` (nothing without a label).
+    void WriteRunTime(eng::Text* label) const;
 
     static void Describe(eng::TypeInfo<UI_MainManager>& t);
 

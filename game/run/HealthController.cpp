@@ -15,6 +15,7 @@ void HealthController::ChangeHP(float add_value) {
     if (add_value < 0 && immunity) return;
     currentHP += add_value;
     if (currentHP > MaxHP) currentHP = MaxHP;
+    if (add_value < 0 && DamageLanded != nullptr) DamageLanded(*this, -add_value);
     if (add_value < 0) OnDamaged.Invoke();
     // A listener may have changed the hit points: read them again.
     if (currentHP <= 0 && isLife) {

@@ -26,6 +26,11 @@ public:
     float MaxHP = 100;
     float currentHP = 100;  // set to MaxHP at creation
 
+    // Hears every damage that lands on any carrier (after the hit points dropped, before a death or
+    // OnDamage), with the amount taken; one listener at a time (the HUD's damage numbers), none by
+    // default.
+    static inline void (*DamageLanded)(const HealthController& target, float amount) = nullptr;
+
     void ChangeHP(float add_value);
     // currentHP / MaxHP, not clamped: 1 at full health, 0 or less once dead. A MaxHP of 0 or less reads
     // as 0 rather than a division by zero.

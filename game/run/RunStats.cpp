@@ -9,6 +9,7 @@
 #include "game/leveling/UI_MainManager.h"
 #include "game/player/PlayerController.h"
 #include "game/run/LevelManager.h"
+#include "game/run/StageDirector.h"
 
 void RunStats::RunStarted() {
     ++figures_.runs;
@@ -16,6 +17,7 @@ void RunStats::RunStarted() {
     figures_.playerSeen = false;
     figures_.playerDead = false;
     figures_.finalWindowShown = false;
+    figures_.victoryWindowShown = false;
 }
 
 void RunStats::LevelupTaken() {
@@ -48,6 +50,18 @@ int RunStats::KillsBy(std::string_view name) {
     return 0;
 }
 
+void RunStats::StageWon() {
+    ++figures_.stagesWon;
+}
+
+void RunStats::BossArrived() {
+    ++figures_.bossesArrived;
+}
+
+void RunStats::BossKilled() {
+    ++figures_.bossesKilled;
+}
+
 void RunStats::SampleFrame() {
     RunFigures& f = figures_;
     f.maxLiveEnemies = std::max(f.maxLiveEnemies, static_cast<int>(EnemyController::enemies.size()));
@@ -69,5 +83,11 @@ void RunStats::SampleFrame() {
     if (window != nullptr && window->object().activeInHierarchy() && !f.finalWindowShown) {
         f.finalWindowShown = true;
         ++f.finalWindowsShown;
+    }
+    const StageDirector* stage = StageDirector::Instance.get();
+    const VictoryWindow* victory = stage != nullptr ? stage->victoryWindow.get() : nullptr;
+    if (victory != nullptr && victory->object().activeInHierarchy() && !f.victoryWindowShown) {
+        f.victoryWindowShown = true;
+        ++f.victoryWindowsShown;
     }
 }

@@ -7,9 +7,10 @@
 // manager starts): the player's alive seconds in this run and the player's last known position.
 //
 // Reports: RunStarted (the run manager, when it takes the run over), LevelupTaken (the level-up
-// window, for each offer taken), ChestOpened (the loot chest, when it opens). SampleFrame, called by
-// the program once after every engine frame, adds the alive time, notes deaths, the end-of-run window
-// and the live enemies, and remembers the player's position. Allocates nothing.
+// window, for each offer taken), ChestOpened (the loot chest, when it opens), StageWon (the stage, when its
+// final boss dies), BossArrived and BossKilled (each boss). SampleFrame, called by the program once after
+// every engine frame, adds the alive time, notes deaths, the end-of-run window and the live enemies, and
+// remembers the player's position. Allocates nothing.
 //
 // Kills by weapon (whole process): the loadout items' names are registered once each (CreditId, the
 // only call here that allocates, once per new name) and each kill an item's damage dealt is counted
@@ -35,6 +36,11 @@ struct RunFigures {
     bool playerSeen = false;               // this run
     bool playerDead = false;               // this run
     bool finalWindowShown = false;         // this run
+    int stagesWon = 0;                     // all runs of the process
+    int bossesArrived = 0;                 // all runs of the process
+    int bossesKilled = 0;                  // all runs of the process
+    int victoryWindowsShown = 0;           // all runs of the process
+    bool victoryWindowShown = false;       // this run
     std::vector<std::string> creditNames;  // all runs: the items kills are credited to
     std::vector<int> creditKills;          // kills of the item of the same index
 };
@@ -51,6 +57,9 @@ public:
     static void CreditKill(int id);
     // Kills credited to `name` so far (0 for a name never credited).
     static int KillsBy(std::string_view name);
+    static void StageWon();
+    static void BossArrived();
+    static void BossKilled();
     // Once per engine frame, after it: reads the scene's run manager, player, HUD and enemies.
     static void SampleFrame();
 
