@@ -3,7 +3,8 @@
 // Reports the time per frame and the heap allocations per frame. The HUD, the joystick, the player,
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
-// Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=...").
+// Then the horde: the run held at 500, 1,000, 2,000, 5,000 and 10,000 live enemies
+// ("game N=... sim_ms_per_frame=...").
 #include <time.h>
 #include <algorithm>
 #include <atomic>
@@ -215,6 +216,6 @@ int main() {
         return 0;
     }
     BenchArenaFrame();
-    for (int live : {500, 1000, 2000}) BenchHorde(live);
+    for (int live : {500, 1000, 2000, 5000, 10000}) BenchHorde(live);
     return 0;
 }

@@ -122,7 +122,10 @@ void CrowdSeparation::Run(const std::vector<PhysicsObject*>& members, const uint
     if (pairs_.empty()) return;
 
     // Velocities: no member keeps approaching another (sequential impulses, clamped per pair).
+    // An iteration that changes no impulse leaves the state as it found it, so the ones after it would
+    // change nothing either: the loop stops there, with the same outcome as running them all.
     for (int it = 0; it < std::max(1, iterations); ++it) {
+        bool changed = false;
         for (Pair& p : pairs_) {
             Member& a = members_[p.a];
             Member& b = members_[p.b];
@@ -130,12 +133,14 @@ void CrowdSeparation::Run(const std::vector<PhysicsObject*>& members, const uint
             const float total = std::max(0.0f, p.impulse - vn * p.mass);
             const float delta = total - p.impulse;
             if (delta == 0.0f) continue;
+            changed = true;
             p.impulse = total;
             a.dvx -= p.nx * delta * a.invMass;
             a.dvz -= p.nz * delta * a.invMass;
             b.dvx += p.nx * delta * b.invMass;
             b.dvz += p.nz * delta * b.invMass;
         }
+        if (!changed) break;
     }
     // Positions: a share of each overlap, split by mass; no member moves more than half its radius.
     for (const Pair& p : pairs_) {
