@@ -15,6 +15,7 @@
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/SpawnersManager.h"
 #include "game/leveling/LevelingCharacter.h"
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
@@ -37,6 +38,7 @@ struct RecordStart {
 };
 RecordStart recordStart;
 std::optional<float> playerHealth;
+std::optional<int> maxEnemies;
 eng::Handle<LevelManager> healthSetFor;
 std::vector<std::string> giveItems;
 constexpr const char* kCatalogueFile = "data/Catalogue.json";
@@ -85,11 +87,14 @@ void GiveItems() {
     }
 }
 
-// Once per run scene: notes the record's start and applies --player-health.
-void OnRunScene() {
+// Once per run scene: notes the record's start and applies --max-enemies and --player-health.
+void OnRunScene(eng::Engine& engine) {
     LevelManager* run = LevelManager::Instance.get();
     if (run == nullptr || run == healthSetFor.get()) return;
     healthSetFor = run;
+    if (maxEnemies)
+        for (SpawnersManager* timetable : engine.FindAll<SpawnersManager>(true))
+            timetable->MaxLiveEnemies = *maxEnemies;
     if (!recordStart.known && run->playerData) {
         recordStart = {true, int64_t{run->playerData->coins} - run->playerData->RunCoins(),
                        int64_t{run->playerData->enemiesKilled} - run->playerData->RunKills()};
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
             return rt::StartResult::Failed;
         }
         playerHealth = options.playerHealth;
+        maxEnemies = options.maxEnemies;
         giveItems = options.give;
         std::string unknown;
         if (!FindUnknownItem(unknown, error)) return rt::StartResult::Failed;
@@ -147,12 +153,12 @@ int main(int argc, char** argv) {
             error = "--give: the catalogue has no item named '" + unknown + "'";
             return rt::StartResult::BadCommandLine;
         }
-        OnRunScene();
+        OnRunScene(engine);
         return rt::StartResult::Started;
     };
     app.autopilot = &arena::PlayArena;
-    app.afterFrame = [](eng::Engine&) {
-        OnRunScene();
+    app.afterFrame = [](eng::Engine& engine) {
+        OnRunScene(engine);
         GiveItems();
         RunStats::SampleFrame();
     };
