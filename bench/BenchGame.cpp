@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
 #include "engine/core/Log.h"
@@ -101,8 +108,17 @@ struct HordeRun {
 // The run scene held at `live` enemies around a player that cannot die, carrying the first three
 // weapons of the catalogue, with the bot at the joystick, from random seed `seed`. The timetable is
 // switched off; enemies that die are replaced on a ring outside the view, so the count stays at
-// `live`. Times 600 frames of the engine step (simulation only, nothing is drawn).
+// `live`. Times 600 frames of the engine step (simulation only, nothing is drawn) after 240 to warm
+// up; BENCH_FRAMES=N and BENCH_WARMUP=N change the two counts. Under callgrind
+// (--instr-atstart=no) only the timed steps are instrumented, so instructions per frame are counted
+// without the warm-up's cost.
 HordeRun RunHorde(int live, uint64_t seed) {
+    const auto count = [](const char* name, int fallback) {
+        const char* v = std::getenv(name);
+        return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+    };
+    const int timedFrames = count("BENCH_FRAMES", 600);
+    const int warmupFrames = count("BENCH_WARMUP", 240);
     HordeRun out;
     Random::SetSeed(seed);
     Engine engine;
@@ -149,21 +165,23 @@ HordeRun RunHorde(int live, uint64_t seed) {
         }
     };
     topUp(6, 30);
-    for (int i = 0; i < 240; ++i) {  // the crowd closes in and the weapons start working
+    for (int i = 0; i < warmupFrames; ++i) {  // the crowd closes in and the weapons start working
         arena::PlayArena(engine);
         driver.Step();
         topUp(24, 34);
     }
     std::vector<double>& ms = out.ms;
     std::vector<double>& cpu = out.cpu;
-    ms.reserve(600);
-    cpu.reserve(600);
-    while (ms.size() < 600) {
+    ms.reserve(timedFrames);
+    cpu.reserve(timedFrames);
+    while (ms.size() < static_cast<size_t>(timedFrames)) {
         arena::PlayArena(engine);
         topUp(24, 34);
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpuMs();
+        CALLGRIND_START_INSTRUMENTATION;
         driver.Step();
+        CALLGRIND_STOP_INSTRUMENTATION;
         const double c1 = ThreadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
         if (Time::timeScale() > 0) {
