@@ -3,8 +3,9 @@
 // Reports the time per frame and the heap allocations per frame. The HUD, the joystick, the player,
 // the enemies' step and the gem ticks allocate nothing; what is counted comes from new objects: each
 // spawned enemy and each drop is a fresh object tree (about 0.1 per frame with the waves switched off).
-// Then the horde: the run held at 500, 1,000 and 2,000 live enemies ("game N=... sim_ms_per_frame=..."),
-// and the 2,000 with the gore effects against without them ("game_gore N=... ratio=...").
+// Then the horde: the run held at 500, 1,000, 2,000, 5,000 and 10,000 live enemies
+// ("game N=... sim_ms_per_frame=..."), and the 2,000 with the gore effects against without them
+// ("game_gore N=... ratio=...").
 #include <time.h>
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,13 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchUtil.h"
@@ -104,8 +112,11 @@ struct HordeRun {
 // The run scene held at `live` enemies around a player that cannot die, carrying the first three
 // weapons of the catalogue, with the bot at the joystick, from random seed `seed`. The timetable is
 // switched off; enemies that die are replaced on a ring outside the view, so the count stays at
-// `live`. Times 600 frames of the engine step (simulation only, nothing is drawn).
-// Without gore, each enemy loses its flash, death pool and dismemberment before its first frame.
+// `live`. Times 600 frames of the engine step (simulation only, nothing is drawn) after 240 to warm
+// up; BENCH_FRAMES=N and BENCH_WARMUP=N change the two counts. Under callgrind
+// (--instr-atstart=no) only the timed steps are instrumented, so instructions per frame are counted
+// without the warm-up's cost. Without gore, each enemy loses its flash, death pool and
+// dismemberment before its first frame.
 void StripGore(Engine& engine, SceneObject& enemy) {
     if (auto* c = enemy.GetComponent<RendererDamageEffect>()) engine.Destroy(c);
     if (auto* c = enemy.GetComponent<BloodPoolOnDeath>()) engine.Destroy(c);
@@ -113,6 +124,12 @@ void StripGore(Engine& engine, SceneObject& enemy) {
 }
 
 HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
+    const auto count = [](const char* name, int fallback) {
+        const char* v = std::getenv(name);
+        return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+    };
+    const int timedFrames = count("BENCH_FRAMES", 600);
+    const int warmupFrames = count("BENCH_WARMUP", 240);
     HordeRun out;
     Random::SetSeed(seed);
     Engine engine;
@@ -161,21 +178,23 @@ HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
         }
     };
     topUp(6, 30);
-    for (int i = 0; i < 240; ++i) {  // the crowd closes in and the weapons start working
+    for (int i = 0; i < warmupFrames; ++i) {  // the crowd closes in and the weapons start working
         arena::PlayArena(engine);
         driver.Step();
         topUp(24, 34);
     }
     std::vector<double>& ms = out.ms;
     std::vector<double>& cpu = out.cpu;
-    ms.reserve(600);
-    cpu.reserve(600);
-    while (ms.size() < 600) {
+    ms.reserve(timedFrames);
+    cpu.reserve(timedFrames);
+    while (ms.size() < static_cast<size_t>(timedFrames)) {
         arena::PlayArena(engine);
         topUp(24, 34);
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpuMs();
+        CALLGRIND_START_INSTRUMENTATION;
         driver.Step();
+        CALLGRIND_STOP_INSTRUMENTATION;
         const double c1 = ThreadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
         if (Time::timeScale() > 0) {
@@ -245,7 +264,7 @@ int main() {
         return 0;
     }
     BenchArenaFrame();
-    for (int live : {500, 1000, 2000}) BenchHorde(live);
+    for (int live : {500, 1000, 2000, 5000, 10000}) BenchHorde(live);
     BenchGore(2000);
     return 0;
 }

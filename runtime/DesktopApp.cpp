@@ -153,6 +153,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         options.height = replay->height;
         options.playerHealth = replay->playerHealth;
         options.give = replay->give;
+        options.maxEnemies = replay->maxEnemies;
         options.frameTime = replay->frameTime;
         options.duration.reset();
         options.autopilot = false;
@@ -266,6 +267,7 @@ int RunDesktopApp(const RunOptions& given, const AppDescription& app) {
         header.height = recordedScreen.second;
         header.playerHealth = options.playerHealth;
         header.give = options.give;
+        header.maxEnemies = options.maxEnemies;
         header.mode = options.mode == DisplayMode::Window      ? "window"
                       : options.mode == DisplayMode::Offscreen ? "offscreen"
                                                                : "headless";

@@ -232,6 +232,7 @@ std::string ReplayFile::HeaderText() const {
     j["height"] = height;
     if (playerHealth) j["player_health"] = Number(*playerHealth);
     if (!give.empty()) j["give"] = give;
+    if (maxEnemies) j["max_enemies"] = *maxEnemies;
     j["mode"] = mode;
     if (frameTime) j["frame_time"] = Number(*frameTime);
     if (duration) j["duration"] = Number(*duration);
@@ -306,6 +307,12 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                         return fail("the header's 'give' is not a list of item names");
                     give.push_back(item.get<std::string>());
                 }
+            }
+            if (j.contains("max_enemies")) {
+                const Json& n = j["max_enemies"];
+                if (!n.is_number_integer() || n.get<int64_t>() < 1 || n.get<int64_t>() > kMaxLiveEnemyBudget)
+                    return fail("the live-enemy budget 'max_enemies' is not a whole number from 1 to 20000");
+                maxEnemies = n.get<int>();
             }
             mode = j.value("mode", "");
             autopilot = j.value("autopilot", false);

@@ -1,7 +1,8 @@
 // A recorded run (--record, --replay): everything the program needs to play the same run again, with
 // the same figures. The file is JSON Lines:
 //   line 1, the header: {"replay":"arena-input","version":1,"program":NAME,"seed":N,"scene":NAME,
-//     "width":W,"height":H,"player_health":HP and "give":[ITEM,...] (only when given),
+//     "width":W,"height":H,"player_health":HP, "give":[ITEM,...] and "max_enemies":N
+//     (only when given),
 //     "store":{KEY:TEXT,...}} and, for
 //     people reading it, "mode", "frame_time", "duration" and "autopilot" as the run was started.
 //     "store" holds the preference store's entries when the run began (the player's record: what
@@ -51,6 +52,7 @@ public:
     int height = 720;
     std::optional<float> playerHealth;
     std::vector<std::string> give;  // --give's items, in order
+    std::optional<int> maxEnemies;  // --max-enemies
     // As the run was started; the frames decide the replay.
     std::string mode;
     std::optional<float> frameTime;

@@ -30,6 +30,8 @@ std::string RunOptionsUsage(const std::string& program) {
            "  --give ITEM[,ITEM...]  testing aid: gives the catalogue's items by name at each run start, in\n"
            "                         order, after the starting items; a name given twice is raised a level\n"
            "                         (repeatable; an unknown name exits with status 2)\n"
+           "  --max-enemies N        the run's live-enemy budget, 1 <= N <= 20000, instead of the scene's\n"
+           "                         (2500 in the arena); a larger horde costs more time per frame\n"
            "  --quiet                no progress lines (runs without a window print one every 10 s)\n"
            "  --size WxH             window or off-screen size in pixels, each 16 to 16384 (default\n"
            "                         1280x720)\n"
@@ -41,7 +43,7 @@ std::string RunOptionsUsage(const std::string& program) {
            "  --replay FILE          play a recorded run back: its input instead of the live one, on a\n"
            "                         scratch copy of the recorded data (the stored record is left alone);\n"
            "                         the seed, the scene, the size, the frame times, the length and\n"
-           "                         --player-health, --give come from the file\n"
+           "                         --player-health, --give, --max-enemies come from the file\n"
            "  --content DIR          the content folder (default: the installed one beside the program,\n"
            "                         else the source tree's content/)\n"
            "  --loadout NAME         starts the run with a loadout's items and offers only them at level-\n"
@@ -128,8 +130,9 @@ bool ParseReal(std::string_view s, double low, double high, bool aboveLow, float
 }
 
 // The flags a replay file decides: given with --replay they would make another run.
-constexpr const char* kReplaySets[] = {"--seed", "--frame-time", "--duration", "--scene", "--player-health",
-                                       "--size", "--autopilot",  "--data-dir", "--give",  "--loadout"};
+constexpr const char* kReplaySets[] = {"--seed",          "--frame-time", "--duration",   "--scene",
+                                       "--player-health", "--size",       "--autopilot",  "--data-dir",
+                                       "--give",          "--loadout",    "--max-enemies"};
 
 // The flags a batch decides for its runs, or that would write one file from many runs.
 constexpr const char* kBatchExcludes[] = {"--seed",      "--offscreen",   "--screenshot", "--screenshot-at",
@@ -179,6 +182,12 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
             out = f;
             return true;
         };
+        auto whole = [&](uint64_t low, uint64_t high, const char* what, uint64_t& out) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, low, high, out)) return refuse(v, what);
+            return true;
+        };
         auto text = [&](std::string& out) {
             if (!value(out)) return false;
             if (out.empty()) {
@@ -206,13 +215,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!text(o.scene)) return r;
         } else if (a == "--seed") {
-            std::string v;
-            if (!value(v)) return r;
             uint64_t n = 0;
-            if (!ParseWhole(v, 0, UINT64_MAX, n)) {
-                refuse(v, "a whole number from 0 to 18446744073709551615");
-                return r;
-            }
+            if (!whole(0, UINT64_MAX, "a whole number from 0 to 18446744073709551615", n)) return r;
             o.seed = n;
         } else if (a == "--frame-time") {
             if (!number(o.frameTime, kMinFrameTime, kMaxFrameTime, false,
@@ -238,6 +242,10 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
                 return r;
         } else if (a == "--give") {
             if (!names(o.give, "item names")) return r;
+        } else if (a == "--max-enemies") {
+            uint64_t n = 0;
+            if (!whole(1, kMaxLiveEnemyBudget, "a whole number of enemies from 1 to 20000", n)) return r;
+            o.maxEnemies = static_cast<int>(n);
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--size") {

@@ -7,7 +7,7 @@
 //
 // Every numeric value goes through one parser: plain decimal text and nothing else (no spaces, no
 // '+', no hexadecimal, no "inf" or "nan"), inside the flag's range (RunOptionsUsage states them).
-// Whole numbers (--seed, --size) take digits only.
+// Whole numbers (--seed, --size, --max-enemies) take digits only.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,7 @@ struct RunOptions {
     std::string dataDir;                // --data-dir DIR: the player's saved data
     std::optional<float> playerHealth;  // --player-health HP: testing aid, the player's health per run
     std::vector<std::string> give;      // --give ITEM[,ITEM...]: testing aid, items given at each run start
+    std::optional<int> maxEnemies;      // --max-enemies N: the run's live-enemy budget instead of the scene's
     bool quiet = false;                 // --quiet: no progress lines
     int width = 1280;                   // --size WxH
     int height = 720;
@@ -64,6 +65,7 @@ inline constexpr double kMinFrameTime = 0.001;
 inline constexpr double kMaxFrameTime = 0.25;
 inline constexpr double kMaxRunSeconds = 86400;  // --duration and --screenshot-at: one day of game time
 inline constexpr double kMaxPlayerHealth = 1e9;
+inline constexpr int kMaxLiveEnemyBudget = 20000;  // --max-enemies: 1 to this
 inline constexpr int kMinSize = 16;
 inline constexpr int kMaxSize = 16384;
 inline constexpr int kMaxBatchRuns = 100000;  // --batch: runs per loadout

@@ -22,6 +22,7 @@
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/SpawnersManager.h"
 #include "game/leveling/LevelingCharacter.h"
 #include "game/leveling/LevelingContents.h"
 #include "game/leveling/LevelingManager.h"
@@ -49,6 +50,7 @@ struct RecordStart {
 };
 RecordStart recordStart;
 std::optional<float> playerHealth;
+std::optional<int> maxEnemies;
 eng::Handle<LevelManager> healthSetFor;
 std::vector<std::string> giveItems;
 constexpr const char* kCatalogueFile = "data/Catalogue.json";
@@ -115,11 +117,14 @@ void GiveItems() {
     }
 }
 
-// Once per run scene: notes the record's start and applies --player-health.
-void OnRunScene() {
+// Once per run scene: notes the record's start and applies --max-enemies and --player-health.
+void OnRunScene(eng::Engine& engine) {
     LevelManager* run = LevelManager::Instance.get();
     if (run == nullptr || run == healthSetFor.get()) return;
     healthSetFor = run;
+    if (maxEnemies)
+        for (SpawnersManager* timetable : engine.FindAll<SpawnersManager>(true))
+            timetable->MaxLiveEnemies = *maxEnemies;
     if (!recordStart.known && run->playerData) {
         recordStart = {true, int64_t{run->playerData->coins} - run->playerData->RunCoins(),
                        int64_t{run->playerData->enemiesKilled} - run->playerData->RunKills()};
@@ -304,13 +309,14 @@ int main(int argc, char** argv) {
             return rt::StartResult::Failed;
         }
         playerHealth = options.playerHealth;
+        maxEnemies = options.maxEnemies;
         giveItems = options.give;
         untilDeath = options.untilDeath;
         if (options.watch) reloader.Watch();
         if (const rt::StartResult checked = CheckItems(options, true, error);
             checked != rt::StartResult::Started)
             return checked;
-        OnRunScene();
+        OnRunScene(engine);
         // The stored window, drawing and sound settings, from the first frame on.
         GameSettings::Current().Apply(nullptr);
         return rt::StartResult::Started;
@@ -318,7 +324,7 @@ int main(int argc, char** argv) {
     app.autopilot = &arena::PlayArena;
     app.afterFrame = [](eng::Engine& engine) {
         reloader.AfterFrame(engine);
-        OnRunScene();
+        OnRunScene(engine);
         GiveItems();
         RunStats::SampleFrame();
     };

@@ -6,9 +6,10 @@
 // radius, its vertical extent), are kept apart in the ground plane: their approaching velocities
 // are removed (frictionless, inelastic, by mass) and a share of the overlap is undone by moving them.
 // Pairs are found through a hashed grid over the members, so a packed crowd of thousands costs a
-// fraction of what a Bullet contact per touching pair costs. Members meet everything else (the
-// ground, walls, other bodies, triggers, queries) as ordinary bodies. Two members raise no contact
-// events with each other.
+// fraction of what a Bullet contact per touching pair costs. A large crowd looks for its pairs and
+// writes its bodies back on the engine's worker pool; the outcome does not depend on the threads. Members
+// meet everything else (the ground, walls, other bodies, triggers, queries) as ordinary bodies. Two members
+// raise no contact events with each other.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,14 @@ private:
     };
     std::vector<Member> gathered_;  // in the caller's order
     std::vector<Member> members_;   // in grid order: a cell's members side by side
+    // The pairs of buckets [from, to) in walk order, into `out` (cleared first).
+    void FindPairs(uint32_t from, uint32_t to, uint32_t mask, const uint32_t* layerMasks,
+                   std::vector<Pair>& out) const;
+    // Hands a member's velocity change and displacement (capped at half its radius) to its body.
+    static void WriteBack(Member& m);
+
     std::vector<Pair> pairs_;
+    std::vector<std::vector<Pair>> stretchPairs_;  // per stretch of buckets, joined into pairs_
     std::vector<uint32_t> bucketStart_, fill_;
 };
 

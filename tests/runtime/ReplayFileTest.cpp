@@ -34,6 +34,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     out.width = 2400;
     out.height = 1080;
     out.playerHealth = 0.1f;
+    out.maxEnemies = 5000;
     out.store = {{"PlayerData", R"({"coins":3})"}, {"quote\"key", "line\nbreak"}};
     const float awkward = std::nextafter(1.0f / 3.0f, 1.0f);  // no short decimal
     std::vector<ReplayFrame> frames(3);
@@ -62,6 +63,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     EXPECT_EQ(in.width, 2400);
     EXPECT_EQ(in.height, 1080);
     EXPECT_EQ(Bits(*in.playerHealth), Bits(0.1f));
+    EXPECT_EQ(in.maxEnemies, 5000);
     EXPECT_EQ(in.store, out.store);
     ASSERT_EQ(in.frames.size(), 3u);
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -96,6 +98,12 @@ TEST(ReplayFile, ADamagedFileIsRefusedWithTheLineAndTheFault) {
          "line 1: the seed is not a whole number from 0 to 2^64-1"},
         {Header().replace(Header().find("1280"), 4, "10"), "line 1: the width is out of range (10)"},
         {Header(R"(,"player_health":0)"), "line 1: the player health is not above 0"},
+        {Header(R"(,"max_enemies":0)"),
+         "line 1: the live-enemy budget 'max_enemies' is not a whole number from 1 to 20000"},
+        {Header(R"(,"max_enemies":2.5)"),
+         "line 1: the live-enemy budget 'max_enemies' is not a whole number from 1 to 20000"},
+        {Header(R"(,"max_enemies":18446744073709551615)"),
+         "line 1: the live-enemy budget 'max_enemies' is not a whole number from 1 to 20000"},
         {Header().replace(Header().find("{}"), 2, R"({"k":1})"), "line 1: the stored entry 'k' is not text"},
         // Cut short: no end line, or the end line counts other frames.
         {Header() + frame + frame, "the file is truncated: it stops after 2 frames without its end line"},

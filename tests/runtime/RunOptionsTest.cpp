@@ -26,6 +26,8 @@ TEST(RunOptions, ParsesEveryFlag) {
                               "/tmp/d",
                               "--player-health",
                               "5",
+                              "--max-enemies",
+                              "5000",
                               "--quiet",
                               "--size",
                               "640x360",
@@ -51,6 +53,7 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.summaryPath, "s.json");
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_FLOAT_EQ(*o.playerHealth, 5);
+    EXPECT_EQ(o.maxEnemies, 5000);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.dumpScenePath, "d.json");
@@ -67,7 +70,7 @@ TEST(RunOptions, DefaultsLeaveTheProgramToDecide) {
     const auto& o = r.options;
     EXPECT_EQ(o.mode, DisplayMode::Window);
     EXPECT_TRUE(o.scene.empty());
-    EXPECT_FALSE(o.seed || o.frameTime || o.duration || o.screenshotAt || o.playerHealth);
+    EXPECT_FALSE(o.seed || o.frameTime || o.duration || o.screenshotAt || o.playerHealth || o.maxEnemies);
     EXPECT_FALSE(o.autopilot || o.quiet || o.showStats);
     EXPECT_TRUE(o.vsync);
     EXPECT_TRUE(o.summaryPath.empty() && o.dataDir.empty());
@@ -80,6 +83,7 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
     const std::string frameTime = "--frame-time needs a number of seconds from 0.001 to 0.25, got '";
     const std::string seed = "--seed needs a whole number from 0 to 18446744073709551615, got '";
     const std::string size = "--size needs WIDTHxHEIGHT, each a whole number from 16 to 16384, got '";
+    const std::string enemies = "--max-enemies needs a whole number of enemies from 1 to 20000, got '";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--fly"}, "unknown flag '--fly'"},
         {{"--seconds", "3"}, "unknown flag '--seconds'"},
@@ -117,6 +121,13 @@ TEST(RunOptions, RefusesBadInputWithAMessageNamingIt) {
          "--player-health needs a number of hit points above 0 and at most 1e9, got '0'"},
         {{"--player-health", "1e10"},
          "--player-health needs a number of hit points above 0 and at most 1e9, got '1e10'"},
+        {{"--max-enemies", "0"}, enemies + "0'"},
+        {{"--max-enemies", "20001"}, enemies + "20001'"},
+        {{"--max-enemies", "-1"}, enemies + "-1'"},
+        {{"--max-enemies", "5e3"}, enemies + "5e3'"},
+        {{"--max-enemies"}, "--max-enemies needs a value"},
+        {{"--replay", "r", "--max-enemies", "9"},
+         "--max-enemies cannot be given with --replay: the replay file sets it"},
         {{"--screenshot-at", "-1"}, "--screenshot-at needs a number of seconds from 0 to 86400, got '-1'"},
         {{"--seed", " 1"}, seed + " 1'"},
         {{"--seed", "-3"}, seed + "-3'"},

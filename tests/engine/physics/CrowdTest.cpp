@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Parallel.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConstantForce.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
@@ -109,6 +110,38 @@ TEST(CrowdLayers, SeparateOnlyMembersWhoseLayersAndHeightsMeet) {
         EXPECT_EQ(apart, c.apart);
         if (c.apart) EXPECT_GT(FlatDistance(a.object(), b.object()), 0.5f);
         EXPECT_EQ(log.enters > 0, c.contactEvents);
+    }
+}
+
+// A crowd large enough to be separated on the worker pool ends each run in exactly the same poses,
+// whether the pool has no workers or several.
+TEST(CrowdLayers, LargeCrowdEndsTheSameWhateverTheWorkers) {
+    const auto run = [](int workers) {
+        Parallel::SetWorkerCount(workers);
+        test::TestScene scene;
+        PhysicsWorld::Get().setCrowdLayers(LayerMask::Of(kCrowd));
+        test::Ground(scene).setLayer(kGround);
+        std::vector<RigidBody*> crowd;
+        for (int i = 0; i < 1600; ++i) {
+            const Vec3 at{static_cast<float>(i % 40) * 0.5f - 10, 0, static_cast<float>(i / 40) * 0.5f - 10};
+            RigidBody& b = Member(scene, "M" + std::to_string(i), kCrowd, at);
+            b.object().AddComponent<ConstantForce>().force = Vec3{-at.x, 0, -at.z} * 2.0f;
+            crowd.push_back(&b);
+        }
+        scene.StepSeconds(0.5f);
+        EXPECT_GT(PhysicsWorld::Get().crowdPairCount(), 1000u);
+        std::vector<Vec3> poses;
+        for (RigidBody* b : crowd) poses.push_back(b->transform().position());
+        return poses;
+    };
+    const int before = Parallel::WorkerCount();
+    const std::vector<Vec3> serial = run(0);
+    const std::vector<Vec3> pooled = run(3);
+    Parallel::SetWorkerCount(before);
+    ASSERT_EQ(serial.size(), pooled.size());
+    for (size_t i = 0; i < serial.size(); ++i) {
+        EXPECT_EQ(serial[i].x, pooled[i].x) << "member " << i;
+        EXPECT_EQ(serial[i].z, pooled[i].z) << "member " << i;
     }
 }
 
