@@ -85,9 +85,9 @@ Sequence Dismemberment::RunCuts() {
             }
             split = MeshExtensions::SimpleSplit(ownMesh_, SelectVertices(*ownMesh_, *body, *bone));
         }
-        // The split goes on in the background meanwhile; once the cut is due it is finished on the
-        // spot, so the limb comes off on the same frame in every run of a seed.
-        while (Time::time() + 1e-6f < queue_.front().due) {
+        // The split goes on in the background meanwhile, for a frame at least; once the cut is due it
+        // is finished on the spot, so the limb comes off on the same frame in every run of a seed.
+        for (bool waited = !split; !waited || Time::time() + 1e-6f < queue_.front().due; waited = true) {
             if (split) split->Resume();
             co_await Wait::Seconds(0);  // once a frame, standing still while paused
         }
