@@ -1,8 +1,9 @@
 // The avatar playground as shipped, played headless by injected keys: the selection screen's button
 // opens it, the character walks to the cart, aims at its seat, sits down and drives the cart, leaves
 // it, steps on a teleport marker, walks away and teleports back; the health label and bar follow the
-// character's health; K takes the dummy's arm off; the screen shows a second camera's view. The help
-// lists the keys of the device used last, and the mouse works the touch stick and buttons as a finger.
+// character's health; K takes the dummy's arm off by releasing its joint; the screen shows a second
+// camera's view. The help lists the keys of the device used last, and the mouse works the touch
+// stick and buttons as a finger.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
@@ -192,6 +194,14 @@ TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
     auto* ragdoll = Find("Dummy/Visual").GetComponent<CharacterRagdollPhysics>();
     ASSERT_EQ(ragdoll->links.size(), 4u);
     SceneObject& arm = Find("Dummy/Visual/Ragdoll/Hips/ArmR");
+    auto* hips = Find("Dummy/Visual/Ragdoll/Hips").GetComponent<RigidBody>();
+    for (const char* part : {"ArmL", "ArmR", "Head"}) {  // the limbs hold to the hips by joints
+        const std::string path = std::string("Dummy/Visual/Ragdoll/Hips/") + part;
+        auto* joint = Find(path.c_str()).GetComponent<FixedJoint>();
+        ASSERT_NE(joint, nullptr) << part;
+        EXPECT_EQ(joint->connectedBody(), hips) << part;
+        EXPECT_TRUE(joint->isActive()) << part;
+    }
     const float armY = arm.transform().position().y;
     Press("K");
     EXPECT_EQ(ragdoll->links.size(), 3u);
@@ -199,10 +209,10 @@ TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
     scene->Step(60);
     EXPECT_LT(arm.transform().position().y, armY - 0.5f);           // it fell
     EXPECT_EQ(arm.GetComponent<JointDismemberPhysics>(), nullptr);  // the cut completed
+    EXPECT_EQ(arm.GetComponent<FixedJoint>(), nullptr);             // and released its joint
+    EXPECT_TRUE(Find("Dummy/Visual/Ragdoll/Hips/ArmL").GetComponent<FixedJoint>()->isActive());
     EXPECT_TRUE(Find("Dummy/Visual/Ragdoll/Hips/ArmL").GetComponent<RigidBody>()->isKinematic());
 }
-
-}  // namespace
 
 TEST_F(AvatarPlayground, TheHelpShowsThePromptsOfTheDeviceUsedLast) {
     ASSERT_TRUE(engine().LoadSceneNow("AvatarPlayground"));
@@ -262,3 +272,5 @@ TEST_F(AvatarPlayground, TheMouseAsAFingerWalksWithTheStickAndJumpsWithTheButton
     input->MouseButtonUp(0);
     EXPECT_GT(hero.transform().position().y, groundY + 0.1f);
 }
+
+}  // namespace
