@@ -12,6 +12,8 @@ void MechanicalPromptsUI::Describe(eng::TypeInfo<MechanicalPromptsUI>& t) {
     t.Field("postprocessors", &MechanicalPromptsUI::postprocessors);
     t.Field("label", &MechanicalPromptsUI::label);
     t.Method("UpdatePrompts", &MechanicalPromptsUI::UpdatePrompts);
+    t.Method("ShowGamepadPrompts", &MechanicalPromptsUI::ShowGamepadPrompts);
+    t.Method("ShowKeyboardMousePrompts", &MechanicalPromptsUI::ShowKeyboardMousePrompts);
 }
 
 void MechanicalPromptsUI::OnCreate() {

@@ -4,7 +4,9 @@
 // At creation it finds its label, the LayoutSwitchUI above it and every post-processor among that
 // layout's children (inactive ones included), and listens to the layout: gamepad use shows the
 // "Gamepad" bindings, keyboard-and-mouse use the "Keyboard" and "Mouse" ones. Otherwise the text
-// stays as it is.
+// stays as it is. A label outside the layout (a screen canvas, with the rig inside an avatar) lists
+// its post-processors in content and has the layout's events call ShowGamepadPrompts and
+// ShowKeyboardMousePrompts.
 //
 // UpdatePrompts(filters) writes one line per post-processor: its AvatarInputName, " =", then for
 // each filter the source on the post-processor's child object of that name, by its exact class:
@@ -31,13 +33,11 @@ public:
     eng::Handle<eng::Text> label;
 
     void UpdatePrompts(const std::vector<std::string>& filters);
+    void ShowGamepadPrompts() { UpdatePrompts({"Gamepad"}); }
+    void ShowKeyboardMousePrompts() { UpdatePrompts({"Keyboard", "Mouse"}); }
 
     static void Describe(eng::TypeInfo<MechanicalPromptsUI>& t);
 
 protected:
     void OnCreate() override;
-
-private:
-    void ShowGamepadPrompts() { UpdatePrompts({"Gamepad"}); }
-    void ShowKeyboardMousePrompts() { UpdatePrompts({"Keyboard", "Mouse"}); }
 };

@@ -4,7 +4,9 @@
 // built (at the next step or query after it is enabled or changed), from the two bodies' poses at
 // that moment. A joint without a connected body holds nothing: setting the connected body to none
 // detaches the body, which then moves free. The bodies of a joint do not collide with each other
-// unless enableCollision is set.
+// unless enableCollision is set. Content files give the connected body as a reference
+// ("connectedBody": {"object": "path"}); a joint loaded that way is built once the file's references
+// are resolved. Code changes it with setConnectedBody, which rebuilds the joint.
 //
 // A break force or torque (default: unbreakable) parts the joint once the joint's force (torque)
 // exceeds it during a step; a limit of 0 parts it at the next step. A parted joint leaves the

@@ -132,7 +132,9 @@ void RigidBody::Describe(TypeInfo<RigidBody>& t) {
 }
 
 void Joint::Describe(TypeInfo<Joint>& t) {
-    t.Property("connectedBody", &Joint::connectedBody);
+    // A field, so content files name the connected body as a reference the loader resolves (and
+    // copies of a template point at their own body); the joint reads it when it is built.
+    t.Field("connectedBody", &Joint::connectedBody_);
     t.Setting("anchor", &Joint::anchor, &Joint::setAnchor);
     t.Setting("breakForce", &Joint::breakForce, &Joint::setBreakForce, Rule().AtLeast(0).AllowInfinity());
     t.Setting("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque, Rule().AtLeast(0).AllowInfinity());

@@ -1,7 +1,9 @@
 // The avatar playground as shipped, played headless by injected keys: the selection screen's button
 // opens it, the character walks to the cart, aims at its seat, sits down and drives the cart, leaves
 // it, steps on a teleport marker, walks away and teleports back; the health label and bar follow the
-// character's health; K takes the dummy's arm off; the screen shows a second camera's view.
+// character's health; K takes the dummy's arm off by releasing its joint; the screen shows a second
+// camera's view. The help lists the keys of the device used last, and the mouse works the touch
+// stick and buttons as a finger.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
@@ -191,6 +194,14 @@ TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
     auto* ragdoll = Find("Dummy/Visual").GetComponent<CharacterRagdollPhysics>();
     ASSERT_EQ(ragdoll->links.size(), 4u);
     SceneObject& arm = Find("Dummy/Visual/Ragdoll/Hips/ArmR");
+    auto* hips = Find("Dummy/Visual/Ragdoll/Hips").GetComponent<RigidBody>();
+    for (const char* part : {"ArmL", "ArmR", "Head"}) {  // the limbs hold to the hips by joints
+        const std::string path = std::string("Dummy/Visual/Ragdoll/Hips/") + part;
+        auto* joint = Find(path.c_str()).GetComponent<FixedJoint>();
+        ASSERT_NE(joint, nullptr) << part;
+        EXPECT_EQ(joint->connectedBody(), hips) << part;
+        EXPECT_TRUE(joint->isActive()) << part;
+    }
     const float armY = arm.transform().position().y;
     Press("K");
     EXPECT_EQ(ragdoll->links.size(), 3u);
@@ -198,7 +209,68 @@ TEST_F(AvatarPlayground, KTakesTheDummysArmOffWhileTheRestOfItKeepsStanding) {
     scene->Step(60);
     EXPECT_LT(arm.transform().position().y, armY - 0.5f);           // it fell
     EXPECT_EQ(arm.GetComponent<JointDismemberPhysics>(), nullptr);  // the cut completed
+    EXPECT_EQ(arm.GetComponent<FixedJoint>(), nullptr);             // and released its joint
+    EXPECT_TRUE(Find("Dummy/Visual/Ragdoll/Hips/ArmL").GetComponent<FixedJoint>()->isActive());
     EXPECT_TRUE(Find("Dummy/Visual/Ragdoll/Hips/ArmL").GetComponent<RigidBody>()->isKinematic());
+}
+
+TEST_F(AvatarPlayground, TheHelpShowsThePromptsOfTheDeviceUsedLast) {
+    ASSERT_TRUE(engine().LoadSceneNow("AvatarPlayground"));
+    scene->Step(2);
+    SceneObject& help = Find("Canvas/Help");
+    SceneObject& touchHelp = Find("Canvas/TouchHelp");
+    auto* text = help.GetComponent<Text>();
+    // A layout starts in its touch form.
+    EXPECT_TRUE(touchHelp.activeSelf());
+    EXPECT_FALSE(help.activeSelf());
+
+    Press("Space");
+    EXPECT_TRUE(help.activeSelf());
+    EXPECT_FALSE(touchHelp.activeSelf());
+    EXPECT_NE(text->text.find("Jump = Space\n"), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("Movement = A/D/S/W\n"), std::string::npos) << text->text;
+
+    input->GamepadButtonDown(GamepadButton::A);
+    scene->Step(3);
+    input->GamepadButtonUp(GamepadButton::A);
+    scene->Step(2);
+    EXPECT_NE(text->text.find("Jump = GamepadA\n"), std::string::npos) << text->text;
+    EXPECT_EQ(text->text.find("Space"), std::string::npos) << text->text;
+
+    // A finger dragged on the stick: the touch help comes back.
+    input->TouchDown(1, {100, 100});
+    scene->Step(2);
+    input->TouchMove(1, {100, 200});
+    scene->Step(3);
+    input->TouchUp(1, {100, 200});
+    scene->Step(2);
+    EXPECT_TRUE(touchHelp.activeSelf());
+    EXPECT_FALSE(help.activeSelf());
+}
+
+TEST_F(AvatarPlayground, TheMouseAsAFingerWalksWithTheStickAndJumpsWithTheButton) {
+    ASSERT_TRUE(engine().LoadSceneNow("AvatarPlayground"));
+    scene->Step(30);
+    SceneObject& hero = Find("Hero");
+    const Vec3 start = hero.transform().position();
+    // Drag up on the stick: forward along the view.
+    input->MouseMoveTo({200, 150});
+    input->MouseButtonDown(0);
+    scene->Step(2);
+    input->MouseMoveTo({200, 250});
+    scene->Step(60);
+    input->MouseButtonUp(0);
+    scene->Step(20);
+    const Vec3 moved = hero.transform().position() - start;
+    EXPECT_GT(Vec3(moved.x, 0, moved.z).magnitude(), 1.0f);
+
+    // Tap the jump button (its centre on a 1280 x 720 screen).
+    const float groundY = hero.transform().position().y;
+    input->MouseMoveTo({0.935f * 1280, (0.16f + 0.0475f) * 720});
+    input->MouseButtonDown(0);
+    scene->Step(4);
+    input->MouseButtonUp(0);
+    EXPECT_GT(hero.transform().position().y, groundY + 0.1f);
 }
 
 }  // namespace

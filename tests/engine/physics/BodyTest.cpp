@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ContentWriter.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ConstantForce.h"
@@ -414,6 +416,43 @@ TEST(Joints, FixedJointHoldsAndZeroBreakForcePartsIt) {
     scene.Step(25);
     EXPECT_EQ(b.object().GetComponent<FixedJoint>(), nullptr);
     EXPECT_LT(b.transform().position().y, 4.5f);
+}
+
+TEST(Joints, AContentFileNamesTheConnectedBodyAndEachCopyHoldsToItsOwn) {
+    test::TestScene scene;
+    AssetLibrary library;
+    const char* file = R"({"kind": "template", "root": {
+      "name": "Post", "transform": {"localPosition": [0, 5, 0]},
+      "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}},
+                     {"type": "RigidBody", "fields": {"isKinematic": true}}],
+      "children": [{"name": "Limb", "transform": {"localPosition": [1, 0, 0]},
+        "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}}, {"type": "RigidBody"},
+                       {"type": "FixedJoint", "fields": {"connectedBody": {"object": "Post"}}}]}]}})";
+    TemplateRef post = library.ReadTemplate(Json::parse(file), "post");
+    ASSERT_NE(post, nullptr) << library.lastError().ToString();
+    SceneObject* a = scene.engine().Instantiate(*post);
+    SceneObject* b = scene.engine().Instantiate(*post);
+    b->transform().setPosition({5, 5, 0});
+    auto* jointB = b->transform().Find("Limb")->object().GetComponent<FixedJoint>();
+    EXPECT_EQ(jointB->connectedBody(), b->GetComponent<RigidBody>());
+    scene.Step(30);
+    for (SceneObject* o : {a, b}) {
+        EXPECT_TRUE(o->transform().Find("Limb")->object().GetComponent<FixedJoint>()->isActive());
+        EXPECT_NEAR(o->transform().Find("Limb")->position().y, 5.0f, 0.02f);  // held, not fallen
+    }
+    // Written back, the reference is written as a path again.
+    ContentError error;
+    const std::optional<Json> written = ContentWriter::WriteTemplate(*post, library, &error);
+    ASSERT_TRUE(written) << error.ToString();
+    EXPECT_NE(written->dump().find(R"("connectedBody":{"object":"Post","component":"RigidBody"})"),
+              std::string::npos)
+        << written->dump();
+    // A reference to an object the file lacks is refused, naming the field.
+    std::string broken = file;
+    broken.replace(broken.find(R"({"object": "Post"})"), 18, R"({"object": "Pole"})");
+    EXPECT_EQ(library.ReadTemplate(Json::parse(broken), "broken"), nullptr);
+    EXPECT_NE(library.lastError().ToString().find("FixedJoint.connectedBody"), std::string::npos)
+        << library.lastError().ToString();
 }
 
 TEST(ConstantForce, PushesEveryStep) {
