@@ -42,6 +42,7 @@
 #include "game/effects/BloodPoolOnDeath.h"
 #include "game/effects/RendererDamageEffect.h"
 #include "game/enemies/BaseSpawner.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/SpawnersManager.h"
 #include "game/leveling/LevelingCharacter.h"
@@ -145,8 +146,11 @@ HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
             const SceneObject* spawner = entry.SpawnerObject.get();
             const BaseSpawner* s = spawner != nullptr ? spawner->GetComponent<BaseSpawner>() : nullptr;
             if (s == nullptr) continue;
+            // The horde is the common enemies; the stage's bosses arrive one at a time.
             for (const TemplateRef& t : s->SpawnedPrefabs)
-                if (t && std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
+                if (t && t->root().GetComponent<BossController>() == nullptr &&
+                    std::find(kinds.begin(), kinds.end(), t) == kinds.end())
+                    kinds.push_back(t);
         }
         timetable->object().SetActive(false);
     }
