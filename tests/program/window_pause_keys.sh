@@ -15,31 +15,7 @@ shots=${3:-}
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; [ -f "$work/program.log" ] && cat "$work/program.log"; exit 1; }
 
-command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (scripts/install-deps installs it)"
-command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (scripts/install-deps installs it)"
-
-rm -rf "$work"
-mkdir -p "$work"
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    if [ $tries -gt 300 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        skip "Xvfb did not start: $(tr '\n' ' ' <"$work/xvfb.log")"
-    fi
-    sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/virtual_display.sh"
 
 # start <run name> [extra flags]: the run scene, 60 s of game time at a fixed step (far longer
 # than the script needs: a run that ends by itself has not been ended by QUIT).
