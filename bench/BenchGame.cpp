@@ -121,6 +121,7 @@ void StripGore(Engine& engine, SceneObject& enemy) {
     if (auto* c = enemy.GetComponent<RendererDamageEffect>()) engine.Destroy(c);
     if (auto* c = enemy.GetComponent<BloodPoolOnDeath>()) engine.Destroy(c);
     if (auto* c = enemy.GetComponent<Dismemberment>()) engine.Destroy(c);
+    if (auto* c = enemy.GetComponent<RagdollOnDeath>()) engine.Destroy(c);
 }
 
 HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
