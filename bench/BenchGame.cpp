@@ -40,6 +40,7 @@
 #include "game/ArenaScene.h"
 #include "game/GameTypes.h"
 #include "game/effects/BloodPoolOnDeath.h"
+#include "game/effects/RagdollOnDeath.h"
 #include "game/effects/RendererDamageEffect.h"
 #include "game/enemies/BaseSpawner.h"
 #include "game/enemies/BossController.h"
@@ -116,12 +117,13 @@ struct HordeRun {
 // `live`. Times 600 frames of the engine step (simulation only, nothing is drawn) after 240 to warm
 // up; BENCH_FRAMES=N and BENCH_WARMUP=N change the two counts. Under callgrind
 // (--instr-atstart=no) only the timed steps are instrumented, so instructions per frame are counted
-// without the warm-up's cost. Without gore, each enemy loses its flash, death pool and
+// without the warm-up's cost. Without gore, each enemy loses its flash, death pool, ragdoll and
 // dismemberment before its first frame.
 void StripGore(Engine& engine, SceneObject& enemy) {
     if (auto* c = enemy.GetComponent<RendererDamageEffect>()) engine.Destroy(c);
     if (auto* c = enemy.GetComponent<BloodPoolOnDeath>()) engine.Destroy(c);
     if (auto* c = enemy.GetComponent<Dismemberment>()) engine.Destroy(c);
+    if (auto* c = enemy.GetComponent<RagdollOnDeath>()) engine.Destroy(c);
 }
 
 HordeRun RunHorde(int live, uint64_t seed, bool gore = true) {
@@ -265,6 +267,11 @@ int main() {
     // BENCH_HORDE=N runs only the horde of N enemies (for a profiler).
     if (const char* only = std::getenv("BENCH_HORDE")) {
         BenchHorde(std::atoi(only));
+        return 0;
+    }
+    // BENCH_GORE=N runs only the gore comparison at N enemies.
+    if (const char* only = std::getenv("BENCH_GORE")) {
+        BenchGore(std::atoi(only));
         return 0;
     }
     BenchArenaFrame();

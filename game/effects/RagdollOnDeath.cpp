@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {
@@ -25,8 +27,10 @@ void RagdollOnDeath::OnFirstFrame() {
 
     Rbs.clear();
     Cs.clear();
-    for (eng::RigidBody* rb : Ragdoll->GetComponentsInChildren<eng::RigidBody>()) Rbs.emplace_back(rb);
-    for (eng::Collider* c : Ragdoll->GetComponentsInChildren<eng::Collider>()) Cs.emplace_back(c);
+    if (Parts.empty()) {
+        for (eng::RigidBody* rb : Ragdoll->GetComponentsInChildren<eng::RigidBody>()) Rbs.emplace_back(rb);
+        for (eng::Collider* c : Ragdoll->GetComponentsInChildren<eng::Collider>()) Cs.emplace_back(c);
+    }
     Anmtr = BaseBody->GetComponent<eng::Animator>();
 
     for (const auto& rb : Rbs)
@@ -54,6 +58,7 @@ void RagdollOnDeath::DamageTaken() {
     }
     if (eng::Animator* a = Anmtr.get()) a->setEnabled(false);
     Ragdolled = true;
+    BuildParts();
 
     const eng::Vec3 back = transform().forward();
     float k = 0;
@@ -71,6 +76,50 @@ void RagdollOnDeath::DamageTaken() {
         if (c) c->setEnabled(true);
 }
 
+void RagdollOnDeath::BuildParts() {
+    if (Parts.empty()) return;
+    // Bodies first, parents before children as listed, so that every joint finds its parent's body.
+    std::vector<eng::RigidBody*> bodies(Parts.size(), nullptr);
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        const RagdollPart& part = Parts[i];
+        eng::Transform* bone = part.bone.get();
+        if (bone == nullptr) continue;
+        eng::SceneObject& o = bone->object();
+        if (PartsLayer >= 0 && PartsLayer < 32) o.setLayer(PartsLayer);
+        eng::RigidBody* rb = o.GetComponent<eng::RigidBody>();
+        if (rb == nullptr) rb = &o.AddComponent<eng::RigidBody>();
+        rb->setMass(part.mass);
+        rb->setKinematic(true);  // made dynamic with the others below
+        bodies[i] = rb;
+        auto& c = o.AddComponent<eng::CapsuleCollider>(part.radius, part.length, eng::CapsuleAxis::Y);
+        c.setCenter(part.center);
+        for (const auto& other : Cs)
+            if (other) c.IgnoreCollision(*other);
+        Cs.emplace_back(&c);
+        Rbs.emplace_back(rb);
+    }
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        const RagdollPart& part = Parts[i];
+        eng::Transform* parent = part.parent.get();
+        if (bodies[i] == nullptr || parent == nullptr) continue;
+        eng::RigidBody* to = nullptr;
+        for (size_t j = 0; j < Parts.size() && to == nullptr; ++j)
+            if (Parts[j].bone.get() == parent) to = bodies[j];
+        if (to == nullptr) continue;  // a parent that is no part: this part hangs free
+        auto& joint = bodies[i]->object().AddComponent<eng::ConfigurableJoint>();
+        joint.axis = {0, 1, 0};  // twist about the bone, as the capsules lie
+        joint.secondaryAxis = {1, 0, 0};
+        joint.xMotion = joint.yMotion = joint.zMotion = eng::JointMotion::Locked;
+        joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = eng::JointMotion::Limited;
+        joint.lowAngularXLimit = -part.twistLimit;
+        joint.highAngularXLimit = part.twistLimit;
+        joint.angularYLimit = part.swingLimit;
+        joint.angularZLimit = part.swingLimit;
+        joint.Apply();
+        joint.setConnectedBody(to);
+    }
+}
+
 void RagdollOnDeath::OnDestroyed() {
     if (subscribed_) {
         if (HealthController* h = MyHealth.get()) h->OnDamaged.Remove(this, &RagdollOnDeath::DamageTaken);
@@ -84,4 +133,6 @@ void RagdollOnDeath::Describe(eng::TypeInfo<RagdollOnDeath>& t) {
     t.Field("SubstituteBody", &RagdollOnDeath::SubstituteBody);
     t.Field("BaseBody", &RagdollOnDeath::BaseBody);
     t.Field("Ragdoll", &RagdollOnDeath::Ragdoll);
+    t.Field("Parts", &RagdollOnDeath::Parts);
+    t.Field("PartsLayer", &RagdollOnDeath::PartsLayer, eng::Rule().AtLeast(-1).AtMost(31));
 }

@@ -10,6 +10,14 @@
 // With the budget full the body stays animated for good, nothing is queued. The slot is held until
 // this component is destroyed. The effect budget sets TotalPosibleRagdolls and clears
 // CurrentRagdolls when a scene starts.
+//
+// A body that lists Parts carries no ragdoll while it lives: Rbs and Cs stay empty on the first
+// frame and the character's own bodies are left alone. At a death within the budget, before the
+// throw, each listed part gets a rigid body of its mass, a capsule collider and, when it names a
+// parent part, a joint to that part's body (no travel, twist and swing held to its limits); the new
+// bodies and colliders fill Rbs and Cs (the colliders ignore one another) and go with the bone
+// objects, so with the corpse. PartsLayer, when 0-31, is the layer the parts' objects take (one that
+// meets the floor and not the living crowd). A full budget builds nothing.
 #pragma once
 
 #include <vector>
@@ -20,6 +28,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "game/effects/RagdollPart.h"
 #include "game/run/HealthController.h"
 
 namespace eng {
@@ -40,6 +49,8 @@ public:
     bool SubstituteBody = false;
     eng::Handle<eng::SceneObject> BaseBody;
     eng::Handle<eng::SceneObject> Ragdoll;
+    std::vector<RagdollPart> Parts;  // built at death; empty: the hierarchy's own bodies ragdoll
+    int PartsLayer = -1;             // layer of the built parts' objects; -1 keeps theirs
 
     RagdollOnDeath() = default;
     RagdollOnDeath(const RagdollOnDeath& other)
@@ -47,7 +58,9 @@ public:
           MyHealth(other.MyHealth),
           SubstituteBody(other.SubstituteBody),
           BaseBody(other.BaseBody),
-          Ragdoll(other.Ragdoll) {}
+          Ragdoll(other.Ragdoll),
+          Parts(other.Parts),
+          PartsLayer(other.PartsLayer) {}
 
     void DamageTaken();
 
@@ -58,5 +71,7 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void BuildParts();
+
     bool subscribed_ = false;
 };

@@ -41,6 +41,7 @@ void EnemyController::Describe(eng::TypeInfo<EnemyController>& t) {
     t.Field("AlternativeMovement", &EnemyController::AlternativeMovement);
     t.Field("pushForce", &EnemyController::pushForce, eng::Rule().AtLeast(0));
     t.Field("RDV", &EnemyController::RDV);
+    t.Field("severingBlow", &EnemyController::severingBlow, eng::Rule().AtLeast(0));
     t.Method("DismemberCompleted", &EnemyController::DismemberCompleted);
 }
 
@@ -162,13 +163,29 @@ void EnemyController::Death() {
         if (ObjectLimitPool* pool = budget->BodiesPool.get()) pool->AddToPool(&object(), BodyLifetime);
     }
 
-    if (eng::Dismemberment* d = RDV.get()) {
-        // By index and by copied name: a cut may not change the list, but it must not matter if it did.
-        for (size_t i = 0; i < d->fragments.size(); ++i) {
-            if (eng::Random::Value() < kCutChance) {
-                const std::string name = d->fragments[i].Name;
-                d->Cut(name);
-            }
+    CutLimbs();
+}
+
+void EnemyController::OnChangeHP(float add_value) {
+    lastBlow_ = add_value < 0 ? -add_value : 0;
+}
+
+void EnemyController::CutLimbs() {
+    eng::Dismemberment* d = RDV.get();
+    if (d == nullptr || d->fragments.empty()) return;
+    const HealthController* hc = healthController.get();
+    if (hc != nullptr && hc->MaxHP > 0 && lastBlow_ >= severingBlow * hc->MaxHP) {
+        const size_t n = d->fragments.size();
+        const size_t pick =
+            std::min(n - 1, static_cast<size_t>(eng::Random::Value() * static_cast<float>(n)));
+        const std::string name = d->fragments[pick].Name;
+        d->Cut(name);
+    }
+    // By index and by copied name: a cut may not change the list, but it must not matter if it did.
+    for (size_t i = 0; i < d->fragments.size(); ++i) {
+        if (eng::Random::Value() < kCutChance) {
+            const std::string name = d->fragments[i].Name;
+            d->Cut(name);
         }
     }
 }

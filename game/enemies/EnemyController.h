@@ -4,7 +4,8 @@
 // not depend on the frame rate); it plays hurt and death animations; at death it becomes an inert corpse
 // (kinematic, harmless, colliderless, on the corpse layer), drops a crystal and coins, asks the run manager
 // for a loot chest when it carries awards, counts the kill, hands the corpse to the body budget and lets its
-// dismemberment component cut limbs off at random.
+// dismemberment component cut limbs off: one fragment drawn at random for sure when the killing blow took
+// at least severingBlow of MaxHP (a blast, a heavy hit), and each fragment by chance besides.
 //
 // The static registry `enemies` lists every living enemy in order of creation; the player's melee
 // strike, the weapons' target finder and area damage walk it. Parts that may be missing (animator,
@@ -56,6 +57,7 @@ public:
     bool AlternativeMovement = false;
     float pushForce = 0;
     eng::Handle<eng::Dismemberment> RDV;
+    float severingBlow = 0.5f;              // share of MaxHP a killing blow needs to sever a limb for sure
     static inline float BodyLifetime = 10;  // seconds a corpse stays; set by the effect budget
     static inline int AliveEnemies = 0;     // started and not dead; cleared by the effect budget
 
@@ -67,6 +69,7 @@ public:
     EnemyController(const EnemyController&) = default;
 
     // From the health controller.
+    void OnChangeHP(float add_value) override;
     void OnDamage() override;
     void Death() override;
 
@@ -102,6 +105,9 @@ private:
     void MoveDefault(eng::RigidBody* body, const eng::Vec3& target, float dt);
     void MoveAlternative(eng::RigidBody* body, const eng::Vec3& target, float dt);
 
+    void CutLimbs();
+
     bool dead_ = false;
+    float lastBlow_ = 0;    // damage of the latest attempted hit
     bool counted_ = false;  // in AliveEnemies
 };

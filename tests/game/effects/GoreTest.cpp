@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ComponentEvents.h"
 #include "game/effects/BloodPool.h"
@@ -225,6 +227,78 @@ TEST(RagdollOnDeath, SpinePartsAreAlwaysThrownBackwards) {
         g.scene.engine().Destroy(*b.root);
         g.scene.Step();
     }
+}
+
+// A body that describes its ragdoll: a hips part and an arm hung from it.
+struct Described {
+    eng::SceneObject* root;
+    eng::SceneObject* hips;
+    eng::SceneObject* arm;
+    RagdollOnDeath* fx;
+};
+
+Described MakeDescribed(Gore& g, float x) {
+    HealthController& h = g.Character({x, 1, 0});
+    auto& hips = g.scene.Create("Hips", &h.object());
+    auto& arm = g.scene.Create("Arm", &hips);
+    arm.transform().setLocalPosition({0.2f, 0, 0});
+    auto& fx = h.object().AddComponent<RagdollOnDeath>();
+    fx.PartsLayer = 8;
+    RagdollPart hipsPart;
+    hipsPart.bone = &hips.transform();
+    hipsPart.mass = 2;
+    RagdollPart armPart;
+    armPart.bone = &arm.transform();
+    armPart.parent = &hips.transform();
+    armPart.center = {0, -0.1f, 0};
+    armPart.mass = 0.5f;
+    fx.Parts = {hipsPart, armPart};
+    return {&h.object(), &hips, &arm, &fx};
+}
+
+// The described parts exist only from a death within the budget, as dynamic jointed bodies on the
+// parts' layer; a full budget builds nothing; the parts go with the corpse and free the slot.
+TEST(RagdollOnDeath, DescribedPartsAreBuiltAtDeathWithinTheBudgetAndGoWithTheCorpse) {
+    Gore g(3, 1);
+    Described a = MakeDescribed(g, 0);
+    Described b = MakeDescribed(g, 3);
+    auto bodies = [&] { return g.scene.engine().FindAll<eng::RigidBody>().size(); };
+    g.scene.Step();
+    EXPECT_EQ(bodies(), 0u);
+    EXPECT_TRUE(a.fx->Rbs.empty());
+    EXPECT_TRUE(a.fx->Cs.empty());
+
+    a.fx->MyHealth->ChangeHP(-100);
+    ASSERT_TRUE(a.fx->Ragdolled);
+    ASSERT_EQ(a.fx->Rbs.size(), 2u);
+    auto* hipsBody = a.hips->GetComponent<eng::RigidBody>();
+    auto* armBody = a.arm->GetComponent<eng::RigidBody>();
+    ASSERT_NE(hipsBody, nullptr);
+    ASSERT_NE(armBody, nullptr);
+    EXPECT_FALSE(armBody->isKinematic());
+    EXPECT_FLOAT_EQ(armBody->mass(), 0.5f);
+    EXPECT_EQ(a.arm->layer(), 8);
+    auto* capsule = a.arm->GetComponent<eng::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(capsule->enabled());
+    EXPECT_EQ(capsule->center(), (eng::Vec3{0, -0.1f, 0}));
+    EXPECT_EQ(a.hips->GetComponent<eng::ConfigurableJoint>(), nullptr);
+    auto* joint = a.arm->GetComponent<eng::ConfigurableJoint>();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->connectedBody(), hipsBody);
+
+    b.fx->MyHealth->ChangeHP(-100);  // the budget of one is taken
+    EXPECT_FALSE(b.fx->Ragdolled);
+    EXPECT_EQ(bodies(), 2u);
+    EXPECT_EQ(b.arm->GetComponent<eng::Collider>(), nullptr);
+
+    const float y = a.arm->transform().position().y;
+    g.scene.Step(10);
+    EXPECT_LT(a.arm->transform().position().y, y);  // it falls
+    g.scene.engine().Destroy(*a.root);
+    g.scene.Step();
+    EXPECT_EQ(bodies(), 0u);
+    EXPECT_EQ(RagdollOnDeath::CurrentRagdolls, 0);
 }
 
 }  // namespace

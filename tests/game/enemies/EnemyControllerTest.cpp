@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Dismemberment.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Stickman.h"
 #include "engine/ui/Text.h"
 #include "game/crowdtest/SimplestAI.h"
 #include "game/effects/LevelQualitySettings.h"
@@ -364,6 +369,42 @@ TEST_F(EnemyControllerTest, AFinishedCutFreesTheJointedLimbAndRemovesItLater) {
         EXPECT_FALSE(limb);
         scene.engine().Destroy(e.object());
         scene.Step();
+    }
+}
+
+// A killing blow of at least severingBlow of MaxHP severs a limb for sure, whatever the draws: the
+// stickman's lower arm ends on a bone of its own at the scene root, drawing the cut-off triangles.
+TEST(EnemyControllerAlone, AHeavyKillingBlowSeversALimb) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        eng::Random::SetSeed(seed);
+        eng::test::TestScene scene;
+        eng::SceneObject& root = eng::Stickman::Build(scene.engine());
+        auto& e = root.AddComponent<EnemyController>();
+        auto& hp = root.AddComponent<HealthController>();
+        hp.MaxHP = hp.currentHP = 10;
+        e.healthController = &hp;
+        auto& d = root.AddComponent<eng::Dismemberment>();
+        eng::Transform& arm = *root.transform().Find("Hips/Spine/Chest/UpperArm.L/LowerArm.L");
+        d.fragments = {{"LowerArm.L", &arm}};
+        d.cutDuration = 0;
+        std::vector<std::string> completed;
+        d.OnCutCompleted.Add([&completed](const std::string& name) { completed.push_back(name); });
+        scene.Step();
+
+        hp.ChangeHP(-2);
+        hp.ChangeHP(-8);  // 8 of 10 at the killing blow, above the default half
+        ASSERT_TRUE(d.IsCut("LowerArm.L"));
+        for (int i = 0; i < 5000 && completed.empty(); ++i) {  // the split runs on the worker
+            scene.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(completed, std::vector<std::string>{"LowerArm.L"});
+        EXPECT_EQ(arm.parent(), nullptr);
+        auto* limb = arm.object().GetComponentInChildren<eng::SkinnedMeshRenderer>();
+        ASSERT_NE(limb, nullptr);
+        ASSERT_NE(limb->sharedMesh, nullptr);
+        EXPECT_FALSE(limb->sharedMesh->GetTriangles(0).empty());
     }
 }
 
