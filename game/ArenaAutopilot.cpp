@@ -23,6 +23,7 @@
 #include "game/player/JoystickController.h"
 #include "game/player/PlayerController.h"
 #include "game/run/LevelManager.h"
+#include "game/run/StageDirector.h"
 
 namespace arena {
 
@@ -167,13 +168,25 @@ size_t PickOffer(const Leveling_UI_LevelupWindow& window, int choice) {
     return best;
 }
 
-// The end-of-run window's restart: a button under the window wired to a restart, else its first
+// A summary window's restart: a button under the window wired to a restart, else its first
 // pressable button.
 const Button* RestartButton(const FinalWindow& window) {
     const Button* first = nullptr;
     const Button* wired = nullptr;
     FindButton(window.transform(), "Restart", first, wired);
     return wired != nullptr ? wired : first;
+}
+
+// The window that ends a run, when one is showing: the end-of-run window after a death, or the
+// victory window after a won stage.
+const FinalWindow* ShownSummary() {
+    const UI_MainManager* hud = UI_MainManager::Instance.get();
+    if (const FinalWindow* final = hud != nullptr ? hud->finaWindow.get() : nullptr;
+        final != nullptr && final->object().activeInHierarchy())
+        return final;
+    const StageDirector* stage = StageDirector::Instance.get();
+    const FinalWindow* victory = stage != nullptr ? stage->victoryWindow.get() : nullptr;
+    return victory != nullptr && victory->object().activeInHierarchy() ? victory : nullptr;
 }
 
 // The selection screen's confirm button: one wired to ClickOnConfirm, else the first pressable button
@@ -346,9 +359,7 @@ void PlayArena(Engine& engine) {
         return;
     }
 
-    const UI_MainManager* hud = UI_MainManager::Instance.get();
-    const FinalWindow* final = hud != nullptr ? hud->finaWindow.get() : nullptr;
-    if (final != nullptr && final->object().activeInHierarchy()) {
+    if (const FinalWindow* final = ShownSummary()) {
         LiftStick(b, input);
         if (b.finalSeen < 0) b.finalSeen = now;
         // Pressed again a while later should the first press not have taken.

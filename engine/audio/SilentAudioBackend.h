@@ -40,6 +40,11 @@ public:
     const std::vector<PlayRecord>& played() const { return played_; }
     size_t stopCount() const { return stops_; }
     size_t playingCount() const { return voices_.size(); }
+    // A playing voice's volume as last set; 0 for a voice that is not playing.
+    float volumeOf(VoiceId voice) const {
+        const auto it = voices_.find(voice);
+        return it != voices_.end() ? it->second.volume : 0.0f;
+    }
     void ClearRecords() {
         played_.clear();
         stops_ = 0;

@@ -10,6 +10,7 @@
 #include "game/effects/LevelQualitySettings.h"
 #include "game/effects/RagdollOnDeath.h"
 #include "game/enemies/EnemyController.h"
+#include "game/leveling/UI_DamageNumbers.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void GameSettings::Apply(LevelQualitySettings* qualitySettings) const {
     eng::AppSettings::Changed();
     eng::AudioSource::SetGroupVolume(eng::SoundGroup::Effects, effectsVolume);
     eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, musicVolume);
+    UI_DamageNumbers::Enabled = damageNumbers;
     ApplyBudgets(qualitySettings);
 }
 

@@ -9,10 +9,10 @@
 // is written back until Save(), so a damaged entry stays in the store until the player changes a
 // setting. Apply() hands the values to the systems that use them (AppSettings for the window, the
 // drawing and the master volume; the sound groups of AudioSource for the effects and music volumes;
-// the scene's LevelQualitySettings for the corpse and blood budgets).
+// UI_DamageNumbers::Enabled for the HUD's damage numbers; the scene's LevelQualitySettings for the
+// corpse and blood budgets). The program applies them at start and the settings panel at every change.
 //
-// Readers: the HUD reads `damageNumbers` through GameSettings::Current(); everything else is applied
-// by Apply(). Music sources mark themselves with AudioSource::group = SoundGroup::Music.
+// Music sources mark themselves with AudioSource::group = SoundGroup::Music.
 #pragma once
 
 #include <string>
@@ -59,8 +59,9 @@ struct GameSettings {
     // Saves Current() to the shared store.
     static bool SaveCurrent();
 
-    // Pushes the window, drawing and volume values to AppSettings, and the budgets to `quality`
-    // (the scene's LevelQualitySettings; skipped when null).
+    // Pushes the window, drawing and volume values to AppSettings, the sound groups' volumes, the
+    // damage numbers' switch, and the budgets to `quality` (the scene's LevelQualitySettings;
+    // skipped when null).
     void Apply(LevelQualitySettings* qualitySettings) const;
     // Only the budgets (a new run scene: the window and the sound are the program's already).
     void ApplyBudgets(LevelQualitySettings* qualitySettings) const;

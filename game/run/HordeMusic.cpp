@@ -113,12 +113,14 @@ void HordeMusic::Describe(eng::TypeInfo<HordeMusic>& t) {
 
 void HordeMusic::OnFirstFrame() {
     if (eng::AudioSource* s = calm.get()) {
+        s->group = eng::SoundGroup::Music;
         s->clip = CalmClip();
         s->loop = true;
         s->setVolume(calmVolume);
         s->Play();
     }
     if (eng::AudioSource* s = drive.get()) {
+        s->group = eng::SoundGroup::Music;
         s->clip = DriveClip();
         s->loop = true;
         s->setVolume(0);
@@ -131,5 +133,7 @@ void HordeMusic::OnUpdate() {
     const float aim = BossController::bosses.empty() ? std::min(horde, 1.0f) : 1.0f;
     const float step = easing * eng::Time::deltaTime();
     intensity_ += std::clamp(aim - intensity_, -step, step);
+    // Set again every frame, so that a change of the music volume reaches the playing layers.
+    if (eng::AudioSource* s = calm.get()) s->setVolume(calmVolume);
     if (eng::AudioSource* s = drive.get()) s->setVolume(driveVolume * intensity_);
 }

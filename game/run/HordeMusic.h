@@ -5,7 +5,9 @@
 // On creation the component gives `calm` and `drive` (two looping sources) their clips and starts
 // both. Every frame the horde's intensity is the living enemies over fullHorde, 1 while a boss lives,
 // eased toward at `easing` per second; the calm layer plays at calmVolume, the driving layer at
-// driveVolume x intensity. Missing sources are skipped.
+// driveVolume x intensity. Both sources are music (SoundGroup::Music): the player's music volume
+// scales them, and since their volumes are set again every frame a change of that setting is heard
+// at once. Missing sources are skipped.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/effects/LevelQualitySettings.h"
+#include "game/leveling/UI_DamageNumbers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScene.h"
@@ -110,11 +111,13 @@ TEST(GameSettings, ApplyHandsTheWindowSoundAndBudgetsOn) {
     EXPECT_FLOAT_EQ(app.renderScale, 0.75f);
     EXPECT_FLOAT_EQ(eng::AudioSource::GroupVolume(eng::SoundGroup::Effects), 0.5f);
     EXPECT_FLOAT_EQ(eng::AudioSource::GroupVolume(eng::SoundGroup::Music), 0.0f);
+    EXPECT_FALSE(UI_DamageNumbers::Enabled);
     EXPECT_EQ(quality.RagdollsAtOnce, GameSettings::RagdollsFor(QualityLevel::Low));
     EXPECT_LT(quality.RagdollsAtOnce, GameSettings::RagdollsFor(QualityLevel::High));
     EXPECT_LT(quality.BloodLifetime, GameSettings::BloodLifetimeFor(QualityLevel::High));
     GameSettings{}.Apply(&quality);
     EXPECT_EQ(quality.RagdollsAtOnce, 10);  // High is the scene's own budget
+    EXPECT_TRUE(UI_DamageNumbers::Enabled);
     eng::AppSettings::Current() = {};
 }
 

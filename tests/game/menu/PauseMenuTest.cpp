@@ -7,6 +7,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/Time.h"
 #include "game/leveling/Leveling_UI_LevelupWindow.h"
+#include "game/leveling/UI_DamageNumbers.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/menu/GameSettings.h"
 #include "tests/game/leveling/LevelingRig.h"
@@ -49,6 +50,7 @@ protected:
         eng::Time::setTimeScale(1);
         eng::AppSettings::Current() = {};
         GameSettings::Current() = {};
+        UI_DamageNumbers::Enabled = true;
     }
     void Tap(KeyCode key) {
         input->KeyDown(key);
@@ -129,9 +131,14 @@ TEST_F(PauseMenuTest, KeysWalkTheMenuAndEscapeClosesOnlyTheSettingsOnTop) {
     EXPECT_FLOAT_EQ(eng::AppSettings::Current().masterVolume, 0.9f);
     EXPECT_EQ(settings->RowText(SettingsPanel::MasterVolume), "Master volume:  90%");
     EXPECT_FLOAT_EQ(GameSettings::Load(eng::PreferenceStore::Shared()).masterVolume, 0.9f);
-    // A click on a row steps it forward.
+    // A click on a row steps it forward; the HUD's damage numbers follow at once, and back.
     settings->RowButton(SettingsPanel::DamageNumbers)->Press();
     EXPECT_FALSE(GameSettings::Current().damageNumbers);
+    EXPECT_FALSE(UI_DamageNumbers::Enabled);
+    settings->RowButton(SettingsPanel::DamageNumbers)->Press();
+    EXPECT_TRUE(UI_DamageNumbers::Enabled);
+    settings->RowButton(SettingsPanel::DamageNumbers)->Press();
+    EXPECT_FALSE(UI_DamageNumbers::Enabled);
 
     Tap(KeyCode::Escape);
     EXPECT_FALSE(settings->isOpen());

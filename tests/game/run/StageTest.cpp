@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/ArenaAutopilot.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/RandomSpawner.h"
@@ -23,11 +27,16 @@
 #include "game/leveling/UI_DamageNumbers.h"
 #include "game/leveling/UI_MainManager.h"
 #include "game/leveling/UI_OverheadBar.h"
+#include "game/menu/BestRun.h"
+#include "game/menu/MenuNavigator.h"
+#include "game/menu/PauseMenu.h"
+#include "game/menu/RunEndMenu.h"
 #include "game/player/PlayerHitFeedback.h"
 #include "game/run/HordeMusic.h"
 #include "game/run/RunStats.h"
 #include "game/run/StageDirector.h"
 #include "tests/game/run/ArenaRun.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -124,6 +133,65 @@ TEST_F(Stage, TheFinalBossDeathWinsAndOpensTheVictoryWindow) {
         EXPECT_EQ(RunStats::figures().stagesWon, 1);
         EXPECT_EQ(RunStats::figures().victoryWindowsShown, 1);
         EXPECT_EQ(RunStats::figures().finalWindowsShown, 0);
+
+        // The end-of-run window's menu: the run recorded with its level and best time, MENU and
+        // QUIT under PLAY AGAIN, keys and the pad over the three.
+        const RunEndMenu* menu = window.object().GetComponent<RunEndMenu>();
+        ASSERT_NE(menu, nullptr);
+        const int level = UI_MainManager::Instance->currentLevel + 1;
+        ASSERT_NE(menu->recordLine(), nullptr);
+        EXPECT_EQ(menu->recordLine()->text,
+                  "level " + std::to_string(level) + "    best " + BestRun::FormatTime(timer));
+        EXPECT_EQ(BestRun::Load(eng::PreferenceStore::Shared()).bestLevel, level);
+        const MenuNavigator* keys = menu->card->object().GetComponent<MenuNavigator>();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_EQ(keys->buttons.size(), 3u);
+        EXPECT_EQ(keys->buttons[0].get(), window.restartButton.get());
+        EXPECT_EQ(keys->buttons[1].get(), menu->menuButton());
+        EXPECT_EQ(keys->buttons[2].get(), menu->quitButton());
+        EXPECT_TRUE(menu->quitButton()->object().activeInHierarchy());
+
+        // No pause over the window: Escape does nothing and the pause button is gone.
+        PauseMenu& pause = *engine().FindFirst<PauseMenu>();
+        eng::Input::Current().KeyDown(eng::KeyCode::Escape);
+        scene->Step();
+        eng::Input::Current().KeyUp(eng::KeyCode::Escape);
+        scene->Step();
+        EXPECT_FALSE(pause.isOpen());
+        EXPECT_EQ(eng::Time::timeScale(), 1);
+        EXPECT_FALSE(pause.pauseButton()->object().activeInHierarchy());
+    }
+}
+
+// The autopilot presses PLAY AGAIN a few seconds after the run's end, a death or a won stage alike,
+// and a new run starts.
+TEST_F(Stage, TheAutopilotPlaysAgainAfterADeathAndAfterAWin) {
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win);
+        Fresh();
+        const eng::Handle<StageDirector> before = StageDirector::Instance;
+        if (win) {
+            SpawnBoss("Boss15", 30).health->ChangeHP(-1e9f);
+        } else {
+            playerHealth().ChangeHP(-1e9f);
+        }
+        scene->Step();
+        const eng::Handle<FinalWindow> shown = win ? eng::Handle<FinalWindow>(before->victoryWindow.get())
+                                                   : UI_MainManager::Instance->finaWindow;
+        bool opened = false;
+        // Handles to the old run read as empty once its scene is gone.
+        for (int i = 0; i < 60 * 12 && before; ++i) {
+            opened = opened || shown->object().activeInHierarchy();
+            arena::PlayArena(engine());
+            scene->Step();
+        }
+        EXPECT_TRUE(opened);
+        ASSERT_FALSE(before) << "no new run";
+        scene->Step();
+        ASSERT_NE(StageDirector::Instance.get(), nullptr);
+        EXPECT_FALSE(StageDirector::Instance->won());
+        ASSERT_NE(player(), nullptr);
+        EXPECT_TRUE(player()->IsAlive());
     }
 }
 
@@ -242,6 +310,35 @@ TEST_F(Stage, TheMusicRisesWithTheHorde) {
     scene->StepSeconds(2);
     EXPECT_FLOAT_EQ(music.intensity(), 1);
     EXPECT_FLOAT_EQ(music.drive->volume(), music.driveVolume);
+}
+
+// Both layers are music: the music volume scales them, a change is heard at once, and the effects
+// volume leaves them alone.
+TEST(HordeMusicVolume, TheLayersFollowTheMusicVolumeNotTheEffects) {
+    eng::test::TestScene sound;
+    eng::SilentAudioBackend& silent = *sound.engine().AddSystem<eng::AudioSystem>().silent();
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, 0.5f);
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Effects, 0.1f);
+    auto& music = sound.Spawn<HordeMusic>("Music");
+    music.calm = &music.object().AddComponent<eng::AudioSource>();
+    music.drive = &sound.Create("Drive", &music.object()).AddComponent<eng::AudioSource>();
+    sound.Step(2);
+    ASSERT_EQ(silent.played().size(), 2u);
+    const eng::VoiceId calm = silent.played()[0].voice;
+    EXPECT_EQ(music.calm->group, eng::SoundGroup::Music);
+    EXPECT_EQ(music.drive->group, eng::SoundGroup::Music);
+    EXPECT_FLOAT_EQ(silent.played()[0].volume, music.calmVolume * 0.5f);
+    EXPECT_FLOAT_EQ(silent.volumeOf(calm), music.calmVolume * 0.5f);
+
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, 0.2f);
+    sound.Step();
+    EXPECT_FLOAT_EQ(silent.volumeOf(calm), music.calmVolume * 0.2f);
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, 0);
+    sound.Step();
+    EXPECT_FLOAT_EQ(silent.volumeOf(calm), 0);
+    EXPECT_EQ(silent.playingCount(), 2u);  // muted, still playing: a raise brings it back
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Music, 1);
+    eng::AudioSource::SetGroupVolume(eng::SoundGroup::Effects, 1);
 }
 
 }  // namespace
