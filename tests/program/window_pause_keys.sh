@@ -1,7 +1,8 @@
 #!/bin/sh
-# Starts the real program in a window on a virtual X display (xdotool) three times:
-#   1. WASD: W held walks the player; then Escape opens the pause menu and Up (from RESUME round to
-#      QUIT), Enter ends the program long before its run would end.
+# Starts the real program in a window on a virtual X display (xdotool) four times:
+#   1. WASD: W held through a short run walks the player; then, in another run, Escape opens the
+#      pause menu and Up (from RESUME round to QUIT), Enter ends the program long before its run
+#      would end.
 #   2. Mouse: a click on the pause button, then a click on QUIT, ends it the same way.
 #   3. Keys into the settings: Escape, Down x2, Enter opens them, Left lowers the master volume,
 #      which is stored at once; a second start leaves the stored value as it was.
@@ -18,11 +19,12 @@ fail() { echo "FAILED: $*"; [ -f "$work/program.log" ] && cat "$work/program.log
 . "$(dirname "$0")/virtual_display.sh"
 
 # start <run name> [extra flags]: the run scene, 60 s of game time at a fixed step (far longer
-# than the script needs: a run that ends by itself has not been ended by QUIT).
+# than the script needs: a run that ends by itself has not been ended by QUIT); $duration, when
+# set, gives another length.
 start() {
     name=$1
     shift
-    "$program" --scene DemoScene --duration 60 --frame-time 0.0333333 --seed 1 --size 1280x720 --no-vsync \
+    "$program" --scene DemoScene --duration "${duration:-60}" --frame-time 0.0333333 --seed 1 --size 1280x720 --no-vsync \
         --data-dir "$work/data" --summary "$work/$name.json" "$@" >"$work/program.log" 2>&1 &
     app=$!
     tries=0
@@ -90,19 +92,30 @@ quit_by() {
     done
 }
 
-# 1. WASD, then the pause menu by keys.
+# 1. WASD: W is held for the whole of an 8-second run, which ends by itself. Holding it for a wall
+#    time instead walks a slow machine's player for a few frames only; the key-down is sent again
+#    every second (as a held key repeats), so one that reaches the window early is not the only one.
+duration=8 start walk
+tries=0
+while kill -0 "$app" 2>/dev/null && [ $tries -lt 600 ]; do
+    tries=$((tries + 1))
+    xdotool keydown --window "$window" w
+    sleep 1
+done
+xdotool keyup --window "$window" w
+wait "$app"
+app=""
+x=$(sed -n 's/.*"player_x": *\([-0-9.e]*\).*/\1/p' "$work/walk.json")
+z=$(sed -n 's/.*"player_z": *\([-0-9.e]*\).*/\1/p' "$work/walk.json")
+awk -v x="$x" -v z="$z" 'BEGIN { exit !(x * x + z * z > 1) }' || fail "W did not move the player: ($x, $z)"
+echo "W walked the player to ($x, $z)"
+
+# The pause menu by keys: Escape, Up, Enter quit.
 start keys
 sleep 1
-xdotool keydown --window "$window" w
-sleep 2
-xdotool keyup --window "$window" w
-sleep 0.5
 quit_by keys
 finish keys
-x=$(sed -n 's/.*"player_x": *\([-0-9.e]*\).*/\1/p' "$work/keys.json")
-z=$(sed -n 's/.*"player_z": *\([-0-9.e]*\).*/\1/p' "$work/keys.json")
-awk -v x="$x" -v z="$z" 'BEGIN { exit !(x * x + z * z > 1) }' || fail "W did not move the player: ($x, $z)"
-echo "W walked the player to ($x, $z); Escape, Up, Enter quit"
+echo "Escape, Up, Enter quit"
 
 # 2. The pause menu by mouse clicks.
 start clicks
