@@ -6,8 +6,8 @@
 //
 // States: Running (the next submesh is to be handed over), Waiting (a job is out), Finished (result()
 // holds the separated mesh) and Failed (error() says why). Resume(), called on the main thread (a
-// timed sequence calls it once a frame and Finish() once the cut is due), takes back a finished job, writes both meshes and hands
-// over the next submesh; it returns true once the split has ended either way. Made by
+// timed sequence calls it once a frame and Finish() once the cut is due), takes back a finished job, writes
+// both meshes and hands over the next submesh; it returns true once the split has ended either way. Made by
 // MeshExtensions::SimpleSplit, which checks the mesh and the selection before anything is copied.
 //
 // The split holds the mesh it cuts only weakly: when every owner lets go of it (its body was
